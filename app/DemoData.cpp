@@ -1,0 +1,71 @@
+#include "DemoData.h"
+
+#include "OracleQuery.h"
+#include "OracleSession.h"
+
+#include <QDate>
+#include <QVariantList>
+
+namespace {
+
+struct DemoTable {
+    QString name;
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+QList<DemoTable> demoTables() {
+    const QDate today = QDate::currentDate();
+    return {
+        {QStringLiteral("KUPCI"),
+         {"ID", "IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA"},
+         {{1, "Janez", "Novak", "Prešernova cesta 12", "Ljubljana", "1000", "SLO"},
+          {2, "Marija", "Kovačič", "Šmartinska ulica 5", "Maribor", "2000", "SLO"},
+          {3, "Žiga", "Šuštaršič", "Obala 8", "Portorož", "6320", "SLO"},
+          {4, "Nataša", "Žagar", "Čopova ulica 7", "Koper", "6000", "SLO"},
+          {5, "Tomaž", "Hočevar", "Trg svobode 3", "Izola", "6310", "SLO"}}},
+        {QStringLiteral("NPISMO"),
+         {"NPISMO", "OPIS"},
+         {{"OP1", "Prvi opomin"}, {"OP2", "Drugi opomin"}, {"DOP", "Dopis"}}},
+        {QStringLiteral("PREVOD_JEZIKI"),
+         {"KODA_JEZIKA", "OPIS"},
+         {{"SLO", "Slovenščina"}, {"CRO", "Hrvatski"}, {"ENG", "English"}}},
+        {QStringLiteral("OPOMINI"),
+         {"ID", "ID_KUPCA", "TEKST", "DATUM_KREIRANJA", "DATUM_SPREMEMBE", "USER_KREIRANJA",
+          "USER_SPREMEMBE"},
+         {{1, 1, "Obveščamo vas, da najemnina za privez v marini še ni poravnana.", today, today,
+           "DEMO", "DEMO"},
+          {2, 2, "Prosimo, da do konca meseca premaknete plovilo na privez št. 14.", today, today,
+           "DEMO", "DEMO"}}},
+    };
+}
+
+bool isEmpty(TOracleSession& session, const QString& table) {
+    TOracleQuery count;
+    count.SetSession(&session);
+    count.SQL() << QStringLiteral("SELECT COUNT(*) N FROM ") + table;
+    count.Execute();
+    return count.FieldAsInteger(0) == 0;
+}
+
+} // namespace
+
+QStringList AddDemoData(TOracleSession& session) {
+    QStringList report;
+    for (const DemoTable& table : demoTables()) {
+        if (!isEmpty(session, table.name))
+            continue;
+        TOracleQuery insert;
+        insert.SetSession(&session);
+        insert.SQL() << QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                            .arg(table.name, table.columns.join(QLatin1String(", ")),
+                                 table.columns.join(QLatin1String(", :")));
+        for (const QVariantList& row : table.rows) {
+            for (qsizetype c = 0; c < table.columns.size(); ++c)
+                insert.SetVariable(table.columns[c], row[c]);
+            insert.Execute();
+        }
+        report << QStringLiteral("%1: %2 demo rows").arg(table.name).arg(table.rows.size());
+    }
+    return report;
+}

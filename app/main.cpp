@@ -1,0 +1,60 @@
+#include "ApplicationScope.h"
+#include "CommandLine.h"
+#include "InitCommand.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    std::function<int(const QStringList&)> run;
+};
+
+const Command commands[] = {
+    {"init", "create the office tables (with --demo: a demo office)", RunInitCommand},
+};
+
+void printUsage(FILE* to) {
+    std::fputs("Usage: sorvi COMMAND [OPTIONS]\n"
+               "Produces letters, faxes and reminder letters from word-processor templates\n"
+               "filled with data from the office database, and archives them there.\n\n"
+               "Commands:\n",
+               to);
+    for (const Command& command : commands)
+        std::fprintf(to, "  %-10s %s\n", command.name, command.summary);
+    std::fputs("\n'sorvi COMMAND --help' explains a command.\n"
+               "The database is --db URL, else SORVI_DB, else the embedded database in the\n"
+               "user's data folder; URLs are sqlite:PATH or postgresql://user@host/dbname.\n",
+               to);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ApplicationScope::UseOffscreenWithoutDisplay();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sorvi"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Sorvi"));
+    QStringList arguments = QApplication::arguments();
+    const QString name = arguments.value(1);
+    if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        printUsage(name.isEmpty() ? stderr : stdout);
+        return name.isEmpty() ? ExitUsage : ExitSuccess;
+    }
+    for (const Command& command : commands) {
+        if (name == QLatin1String(command.name)) {
+            arguments.removeAt(1);
+            arguments[0] = QStringLiteral("sorvi ") + name;
+            return command.run(arguments);
+        }
+    }
+    std::fprintf(stderr, "sorvi: unknown command '%s'\n\n", qPrintable(name));
+    printUsage(stderr);
+    return ExitUsage;
+}

@@ -1,0 +1,62 @@
+/* Sorvi: letters, faxes and reminder letters from word-processor templates, filled with data
+ * from the office database and archived in it. The public C interface of libsorvi. */
+#ifndef SORVI_SORVI_H
+#define SORVI_SORVI_H
+
+/* The exports use the standard Windows convention on 32-bit Windows, the C convention elsewhere. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define SORVI_CALL __stdcall
+#else
+#define SORVI_CALL
+#endif
+
+#if defined(_WIN32)
+#define SORVI_API __declspec(dllimport)
+#else
+#define SORVI_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+class TOracleSession;
+extern "C" {
+#else
+/* A database session of the library; C hosts hold it through a pointer only. */
+typedef struct TOracleSession TOracleSession;
+#endif
+
+/* Opens a session on a database URL: "sqlite:PATH", "postgresql://user:password@host:port/db"
+ * or "postgresql://user@/db?host=/socket/folder". NULL on failure (see sorvi_last_error). */
+SORVI_API TOracleSession* sorvi_session_open(const char* url);
+/* Commits the session's transaction; 0 on success, -1 on failure. */
+SORVI_API int sorvi_session_commit(TOracleSession* session);
+/* Rolls the session's transaction back; 0 on success, -1 on failure. */
+SORVI_API int sorvi_session_rollback(TOracleSession* session);
+/* Closes the session; uncommitted changes are rolled back. NULL is allowed. */
+SORVI_API void sorvi_session_close(TOracleSession* session);
+/* The message of the last failure of a call of this interface on this thread, UTF-8;
+ * an empty text when the last call succeeded. Valid until the next call. */
+SORVI_API const char* sorvi_last_error(void);
+/* Makes another folder the program folder (settings, logs, the reprint file); NULL restores
+ * the folder of the running executable. */
+SORVI_API void sorvi_set_program_folder(const char* folder);
+
+/* The template administration window, shown modally. */
+SORVI_API void SORVI_CALL PisarniskiPodatki(TOracleSession* Session);
+/* The reminder letters window of one customer, shown modally. */
+SORVI_API void SORVI_CALL IzpisSorvov(TOracleSession* Session, int CustomerId, const char* UserName);
+/* As IzpisSorvov, recording a vessel number in new letters. */
+SORVI_API void SORVI_CALL IzpisSorvov2(TOracleSession* Session, int CustomerId, int VesselId,
+                                       const char* UserName);
+/* One document from template TemplateId; blank texts take the template's values. Mode (lowest
+ * 8 bits): 0 print, 1 show, other save only. Returns 0 when the document was produced (or a
+ * statement failure was reported), 1 when the template file is missing or cannot be opened,
+ * -1 when an error left the call (see sorvi_last_error). Texts are UTF-8; NULL is empty. */
+SORVI_API int SORVI_CALL Sorvi(TOracleSession* Session, int TemplateId, const char* QueryText,
+                               const char* ParameterList, const char* TemplateFile,
+                               const char* DocumentFile, const char* UserName, int Mode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

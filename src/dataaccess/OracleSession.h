@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ResultSet.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class SqlConnection;
+
+// A database session: a connection, possibly shared with other sessions, and its transaction.
+class TOracleSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TOracleSession(QObject* parent = nullptr);
+    ~TOracleSession() override;
+
+    // The database this session logs on to (a URL, see DatabaseUrl).
+    QString LogonDatabase() const { return logonDatabase_; }
+    void SetLogonDatabase(const QString& url) { logonDatabase_ = url; }
+    // Connects to LogonDatabase; throws EOracleError naming the database.
+    void LogOn();
+    // Leaves the connection; it closes when no other session shares it.
+    void LogOff();
+    // True while the session has a connection.
+    bool Connected() const { return connection_ != nullptr; }
+    // Makes this session use the other one's connection and transaction; no second logon.
+    void ShareConnection(const TOracleSession& other);
+    // Checks the connection with a trivial statement and reconnects when it was lost.
+    void CheckConnection(bool reconnect);
+
+    // Commits the connection's transaction.
+    void Commit();
+    // Rolls the connection's transaction back.
+    void Rollback();
+    // Savepoints within the transaction.
+    void Savepoint(const QString& name);
+    void RollbackToSavepoint(const QString& name);
+    void ReleaseSavepoint(const QString& name);
+    // True while changes wait for commit or rollback.
+    bool InTransaction() const;
+
+    // Runs one Oracle statement with upper-case named variables; throws EOracleError.
+    ResultSet Execute(const QString& sql, const QHash<QString, QVariant>& variables = {});
+    // The database's table names, upper case.
+    QStringList TableNames();
+    // The database for messages: the URL without its password.
+    QString DisplayName() const;
+
+private:
+    SqlConnection& connection() const;
+
+    QString logonDatabase_;
+    std::shared_ptr<SqlConnection> connection_;
+};

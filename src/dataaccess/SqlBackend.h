@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FieldValue.h"
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QVariant>
+
+#include <vector>
+
+class QSqlQuery;
+
+// What differs between database engines below the statements: opening, locking, metadata, values.
+class SqlBackend {
+public:
+    virtual ~SqlBackend() = default;
+
+    // The dialect statements are rewritten into.
+    virtual SqlDialect::Backend dialect() const = 0;
+    // The Qt connection.
+    virtual QSqlDatabase& database() = 0;
+    // Starts a transaction that may write, holding the engine's write lock where it has one.
+    virtual void beginWriteTransaction() = 0;
+    // The result columns of an executed query.
+    virtual std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const = 0;
+    // A bind value in the form the engine stores for it.
+    virtual QVariant bindValue(const QVariant& value) const = 0;
+    // The table names of the database, upper case.
+    virtual QStringList tables() = 0;
+};

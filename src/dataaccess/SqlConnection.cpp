@@ -1,0 +1,168 @@
+#include "SqlConnection.h"
+
+#include "OracleError.h"
+#include "SqlBackend.h"
+#include "SqliteBackend.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcSql, "sorvi.dataaccess")
+
+namespace {
+
+QString nextConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("sorvi-%1").arg(++counter);
+}
+
+QString errorText(const QSqlError& error) {
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
+}
+
+std::unique_ptr<SqlBackend> openBackend(const DatabaseUrl& url) {
+    switch (url.kind) {
+    case DatabaseUrl::Kind::Sqlite:
+        return std::make_unique<SqliteBackend>(url, nextConnectionName());
+    case DatabaseUrl::Kind::Postgres:
+        break;
+    }
+    throw EOracleError(QStringLiteral("PostgreSQL databases are not supported by this build: %1")
+                           .arg(url.displayText()));
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(const DatabaseUrl& url) : url_(url), backend_(openBackend(url)) {}
+
+SqlConnection::~SqlConnection() {
+    if (transaction_) {
+        qCWarning(lcSql) << "closing" << url_.displayText() << "with uncommitted changes: rolled back";
+        QSqlQuery(backend_->database()).exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+SqlDialect::Backend SqlConnection::dialect() const { return backend_->dialect(); }
+
+void SqlConnection::control(const QString& sql) {
+    QSqlQuery query(backend_->database());
+    if (!query.exec(sql))
+        throw EOracleError(errorText(query.lastError()), sql);
+}
+
+void SqlConnection::ensureTransaction() {
+    if (transaction_)
+        return;
+    backend_->beginWriteTransaction();
+    transaction_ = true;
+    dirty_ = false;
+}
+
+void SqlConnection::commit() {
+    if (!transaction_)
+        return;
+    control(QStringLiteral("COMMIT"));
+    transaction_ = dirty_ = false;
+}
+
+void SqlConnection::rollback() {
+    if (!transaction_)
+        return;
+    control(QStringLiteral("ROLLBACK"));
+    transaction_ = dirty_ = false;
+}
+
+void SqlConnection::setSavepoint(const QString& name) {
+    ensureTransaction();
+    control(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void SqlConnection::rollbackToSavepoint(const QString& name) {
+    control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+}
+
+void SqlConnection::releaseSavepoint(const QString& name) {
+    control(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void SqlConnection::run(const SqlDialect::Statement& statement,
+                        const QHash<QString, QVariant>& variables, const QString& oracleSql,
+                        ResultSet* result) {
+    qCDebug(lcSql).noquote() << statement.text;
+    QSqlQuery query(backend_->database());
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.text))
+        throw EOracleError(errorText(query.lastError()), oracleSql);
+    for (const QString& name : statement.bindNames) {
+        const auto found = variables.constFind(name);
+        if (found == variables.cend())
+            throw EOracleError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name),
+                               oracleSql);
+        const QVariant& value = *found;
+        // Oracle stores an empty text as null.
+        const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+        query.addBindValue(emptyText ? QVariant() : backend_->bindValue(value));
+    }
+    if (!query.exec())
+        throw EOracleError(errorText(query.lastError()), oracleSql);
+    if (query.isSelect()) {
+        result->fields = backend_->describeColumns(query);
+        const int columns = int(result->fields.size());
+        while (query.next())
+            for (int c = 0; c < columns; ++c)
+                result->values.push_back(query.value(c));
+    } else {
+        result->rowsAffected = query.numRowsAffected();
+        result->lastInsertId = query.lastInsertId();
+    }
+}
+
+ResultSet SqlConnection::execute(const QString& oracleSql,
+                                 const QHash<QString, QVariant>& variables) {
+    SqlDialect::Rewrite rewrite;
+    try {
+        rewrite = SqlDialect::rewrite(oracleSql, backend_->dialect());
+    } catch (const SqlDialect::Error& error) {
+        throw EOracleError(QString::fromUtf8(error.what()), oracleSql);
+    }
+    ResultSet result;
+    const bool changes = rewrite.kind == SqlDialect::StatementKind::Dml ||
+                         rewrite.kind == SqlDialect::StatementKind::Ddl;
+    if (!changes) {
+        for (const auto& statement : rewrite.statements)
+            run(statement, variables, oracleSql, &result);
+        return result;
+    }
+    // Each Oracle statement is atomic: its backend statements run in one savepoint, and a
+    // failure undoes them without touching the rest of the transaction.
+    const bool wasOpen = transaction_;
+    ensureTransaction();
+    static const QString savepoint = QStringLiteral("sorvi_statement");
+    control(QStringLiteral("SAVEPOINT ") + savepoint);
+    try {
+        for (const auto& statement : rewrite.statements)
+            run(statement, variables, oracleSql, &result);
+    } catch (const EOracleError&) {
+        rollbackToSavepoint(savepoint);
+        releaseSavepoint(savepoint);
+        if (!wasOpen)
+            rollback(); // nothing else was pending: give the write lock back
+        throw;
+    }
+    releaseSavepoint(savepoint);
+    dirty_ = true;
+    if (rewrite.kind == SqlDialect::StatementKind::Ddl)
+        commit(); // data definition commits, as in Oracle
+    return result;
+}
+
+QStringList SqlConnection::tables() { return backend_->tables(); }
+
+bool SqlConnection::isAlive() {
+    QSqlQuery probe(backend_->database());
+    return probe.exec(QStringLiteral("SELECT 1"));
+}

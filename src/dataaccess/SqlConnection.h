@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DatabaseUrl.h"
+#include "ResultSet.h"
+#include "SqlDialect.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class SqlBackend;
+
+// One physical connection with Oracle's transaction model: reads see what is committed, the
+// first change opens a transaction that lasts until commit or rollback, a failing statement
+// undoes only itself, and CREATE/ALTER commit.
+class SqlConnection {
+public:
+    // Opens the database; throws EOracleError naming it.
+    explicit SqlConnection(const DatabaseUrl& url);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    // Where the connection goes.
+    const DatabaseUrl& url() const { return url_; }
+    // The engine's dialect.
+    SqlDialect::Backend dialect() const;
+
+    // Runs one Oracle statement; variables are keyed by upper-case name. Throws EOracleError.
+    ResultSet execute(const QString& oracleSql, const QHash<QString, QVariant>& variables);
+
+    // Makes the transaction's changes permanent.
+    void commit();
+    // Undoes the transaction's changes.
+    void rollback();
+    // Savepoints within the transaction (one is opened when none is).
+    void setSavepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+    // True while changes wait for commit or rollback.
+    bool inTransaction() const { return transaction_; }
+
+    // The database's table names, upper case.
+    QStringList tables();
+    // True when the connection answers a trivial statement.
+    bool isAlive();
+
+private:
+    void ensureTransaction();
+    void run(const SqlDialect::Statement& statement, const QHash<QString, QVariant>& variables,
+             const QString& oracleSql, ResultSet* result);
+    void control(const QString& sql);
+
+    DatabaseUrl url_;
+    std::unique_ptr<SqlBackend> backend_;
+    bool transaction_ = false;
+    bool dirty_ = false;
+};

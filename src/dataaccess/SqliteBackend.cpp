@@ -1,0 +1,144 @@
+#include "SqliteBackend.h"
+
+#include "OracleError.h"
+#include "SqliteFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlDriver>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace {
+
+template <typename Handle> Handle nativeHandle(const QVariant& handle, const char* typeName) {
+    if (handle.isValid() && qstrcmp(handle.typeName(), typeName) == 0)
+        return *static_cast<Handle const*>(handle.constData());
+    return nullptr;
+}
+
+// The field kind of a declared column type, by Oracle's rules for its type names.
+TFieldKind kindOfDeclaredType(const QString& declared, int* size) {
+    static const QRegularExpression precision(
+        QStringLiteral(R"(^\s*(NUMBER|NUMERIC|DECIMAL)\s*\(\s*(\d+|\*)\s*(?:,\s*(-?\d+)\s*)?\))"));
+    static const QRegularExpression length(QStringLiteral(R"(CHAR\w*\s*\(\s*(\d+))"));
+    const QString type = declared.toUpper();
+    if (const auto m = length.match(type); m.hasMatch())
+        *size = m.captured(1).toInt();
+    if (type.contains(QLatin1String("INT")))
+        return TFieldKind::Integer;
+    if (const auto m = precision.match(type); m.hasMatch())
+        return m.captured(3).toInt() > 0 || m.captured(2) == QLatin1String("*")
+                   ? TFieldKind::Float
+                   : TFieldKind::Integer;
+    if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("TIMESTAMP")))
+        return TFieldKind::DateTime;
+    if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("RAW")) ||
+        type == QLatin1String("BYTEA"))
+        return TFieldKind::Blob;
+    if (type.startsWith(QLatin1String("NUMBER")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUB")) ||
+        type.startsWith(QLatin1String("NUMERIC")) || type.startsWith(QLatin1String("DECIMAL")))
+        return TFieldKind::Float;
+    return TFieldKind::String;
+}
+
+// The kind of a column without a declared type, from the storage class of its first value.
+TFieldKind kindOfValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return TFieldKind::Float;
+    case SQLITE_BLOB:
+        return TFieldKind::Blob;
+    default:
+        return TFieldKind::String;
+    }
+}
+
+QString text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const DatabaseUrl& url, const QString& connectionName) {
+    const QString where = url.displayText();
+    if (!QFileInfo(url.path).dir().exists())
+        throw EOracleError(QStringLiteral("Cannot create the database %1: the folder %2 does not "
+                                          "exist")
+                               .arg(where, QFileInfo(url.path).absolutePath()));
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db_.setDatabaseName(url.path);
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    auto fail = [&](const QString& reason) {
+        db_.close();
+        throw EOracleError(QStringLiteral("Cannot open the database %1: %2").arg(where, reason));
+    };
+    if (!db_.open())
+        fail(db_.lastError().text());
+    QSqlQuery probe(db_);
+    // Reading the schema is what tells a database from any other file.
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version")))
+        fail(probe.lastError().databaseText());
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+        if (!probe.exec(QLatin1String(pragma)))
+            fail(probe.lastError().databaseText());
+    auto* handle = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
+    if (!handle || !registerOracleFunctions(handle))
+        fail(QStringLiteral("the SQL functions could not be registered"));
+}
+
+SqliteBackend::~SqliteBackend() {
+    const QString name = db_.connectionName();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+void SqliteBackend::beginWriteTransaction() {
+    QSqlQuery begin(db_);
+    // IMMEDIATE takes the write lock now, so what is read next is what gets written.
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw EOracleError(begin.lastError().databaseText(), QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) const {
+    auto* stmt = nativeHandle<sqlite3_stmt*>(query.result()->handle(), "sqlite3_stmt*");
+    std::vector<FieldInfo> fields;
+    if (!stmt)
+        return fields;
+    const int count = sqlite3_column_count(stmt);
+    fields.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        FieldInfo field;
+        field.name = text(sqlite3_column_name(stmt, i));
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        field.kind = declared ? kindOfDeclaredType(QString::fromUtf8(declared), &field.size)
+                              : kindOfValue(stmt, i);
+        field.table = text(sqlite3_column_table_name(stmt, i));
+        field.column = text(sqlite3_column_origin_name(stmt, i));
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+QVariant SqliteBackend::bindValue(const QVariant& value) const {
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    default:
+        return value;
+    }
+}
+
+QStringList SqliteBackend::tables() {
+    QStringList names = db_.tables();
+    for (QString& name : names)
+        name = name.toUpper();
+    return names;
+}

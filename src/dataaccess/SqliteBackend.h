@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DatabaseUrl.h"
+#include "SqlBackend.h"
+
+// The embedded database: one SQLite file, WAL journal, Oracle functions registered.
+class SqliteBackend final : public SqlBackend {
+public:
+    SqliteBackend(const DatabaseUrl& url, const QString& connectionName);
+    ~SqliteBackend() override;
+
+    SqlDialect::Backend dialect() const override { return SqlDialect::Backend::Sqlite; }
+    QSqlDatabase& database() override { return db_; }
+    void beginWriteTransaction() override;
+    std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
+    QVariant bindValue(const QVariant& value) const override;
+    QStringList tables() override;
+
+private:
+    QSqlDatabase db_;
+};

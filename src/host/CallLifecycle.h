@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ApplicationScope.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class TOracleDataSet;
+class TOracleSession;
+
+// Creates a data module into DM and makes its session share the caller's connection and
+// transaction. Throws EOracleError when the session is missing or not connected, or when DM is
+// still in use (calls do not nest).
+void CreateDataModule(TOracleSession* callerSession);
+// Frees DM; the caller's connection stays open.
+void FreeDataModule();
+
+// Runs one schema statement through the dataset and closes it; any failure is ignored and
+// leaves the caller's transaction as it was.
+void RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement);
+
+// The life of one export call: an application while it lasts, DM from its start, and at its end
+// the window released (deferred) and DM freed, also when an error leaves the call.
+class CallScope {
+public:
+    explicit CallScope(TOracleSession* callerSession);
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+    // The window the call shows; released with deferred destruction at the end.
+    void SetWindow(QWidget* window) { window_ = window; }
+
+private:
+    ApplicationScope application_;
+    QPointer<QWidget> window_;
+};

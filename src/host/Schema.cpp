@@ -1,0 +1,31 @@
+#include "Schema.h"
+
+QString CreateSorviStatement() {
+    return QStringLiteral("CREATE TABLE SORVI ( ") + QStringLiteral(" ID INTEGER") +
+           QStringLiteral(",OPIS VARCHAR2(50)") + QStringLiteral(",PARAMETRI VARCHAR2(50)") +
+           QStringLiteral(",VPRASANJE VARCHAR2(2000)") + QStringLiteral(",VZOREC VARCHAR2(200)") +
+           QStringLiteral(",DOKUMENT VARCHAR2(200)") + QStringLiteral(" , PRIMARY KEY(ID) )");
+}
+
+QStringList OpominiAlterations() {
+    return {QStringLiteral(" ALTER TABLE OPOMINI ") + QStringLiteral(" ADD (ID_PLOVILA INTEGER) "),
+            QStringLiteral(" ALTER TABLE OPOMINI ") +
+                QStringLiteral(" ADD (IME VARCHAR2(20), PRIIMEK VARCHAR2(40),") +
+                QStringLiteral("  NASLOV VARCHAR2(60), MESTO VARCHAR2(20),") +
+                QStringLiteral(" POSTA VARCHAR2(10), NDRZAVA VARCHAR2(3), ") +
+                QStringLiteral(" ID_VZORCA INTEGER) "),
+            QStringLiteral(" ALTER TABLE OPOMINI ") +
+                QStringLiteral(" MODIFY (TEKST VARCHAR2(2000) )")};
+}
+
+QString CreateArchiveStatement() {
+    return QStringLiteral("CREATE TABLE DOKUMENTI_ARHIV (") + QStringLiteral(" ID INTEGER ") +
+           QStringLiteral(", STEVILKA_VZORCA INTEGER") + QStringLiteral(", DOKUMENT VARCHAR2(255) ") +
+           QStringLiteral(", KOMENTAR VARCHAR2(255) ") + QStringLiteral(", IDOPOMINA INTEGER ") +
+           QStringLiteral(", IDPLOVILA INTEGER ") + QStringLiteral(", IDKUPCA INTEGER ") +
+           QStringLiteral(", VZOREC VARCHAR2(255) ") + QStringLiteral(", DATOTEKA BLOB") +
+           QStringLiteral(", USER_KREIRANJA VARCHAR2(20) ") +
+           QStringLiteral(", DATUM_KREIRANJA DATE ") +
+           QStringLiteral(", USER_SPREMEMBE VARCHAR2(20) ") +
+           QStringLiteral(", DATUM_SPREMEMBE DATE ") + QStringLiteral(")");
+}

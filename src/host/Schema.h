@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The statements that create and extend the library's tables; each runs on every call that needs
+// its table, and its failure (the table or column exists) is ignored.
+
+// Creates the template table SORVI.
+QString CreateSorviStatement();
+// The three alterations of OPOMINI, in the order they run.
+QStringList OpominiAlterations();
+// Creates the archive table DOKUMENTI_ARHIV.
+QString CreateArchiveStatement();

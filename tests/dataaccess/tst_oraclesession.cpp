@@ -1,0 +1,165 @@
+#include "DatabaseUrl.h"
+#include "OracleError.h"
+#include "OracleQuery.h"
+#include "OracleSession.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <QTest>
+
+class tst_OracleSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void changesWaitForCommit();
+    void dataDefinitionCommits();
+    void failingStatementUndoesOnlyItself();
+    void sharedConnectionSharesTransaction();
+    void bindVariables();
+    void statementErrorNamesStatement();
+    void badDatabases_data();
+    void badDatabases();
+    void urlNeverShowsPassword();
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<TOracleSession> session_;
+};
+
+void tst_OracleSession::init() {
+    database_ = std::make_unique<TestDatabase>();
+    session_ = database_->connect();
+    run(*session_, QStringLiteral("CREATE TABLE T (ID INTEGER, TEKST VARCHAR2(20), PRIMARY KEY(ID))"));
+}
+
+void tst_OracleSession::cleanup() {
+    session_.reset();
+    database_.reset();
+}
+
+void tst_OracleSession::changesWaitForCommit() {
+    QVERIFY(!session_->InTransaction());
+    run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    QVERIFY(session_->InTransaction());
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 0);
+    // The session itself sees its own pending change.
+    QCOMPARE(run(*session_, QStringLiteral("SELECT COUNT(*) FROM T"))->FieldAsInteger(0), 1);
+    session_->Commit();
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 1);
+    run(*session_, QStringLiteral("DELETE FROM T"));
+    session_->Rollback();
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 1);
+}
+
+void tst_OracleSession::dataDefinitionCommits() {
+    run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    run(*session_, QStringLiteral("CREATE TABLE U (ID INTEGER)"));
+    QVERIFY(!session_->InTransaction());
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 1);
+    QVERIFY(session_->TableNames().contains(QStringLiteral("U")));
+}
+
+void tst_OracleSession::failingStatementUndoesOnlyItself() {
+    run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    QVERIFY_THROWS_EXCEPTION(EOracleError, run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)")));
+    QVERIFY_THROWS_EXCEPTION(EOracleError, run(*session_, QStringLiteral("CREATE TABLE T (X INTEGER)")));
+    // A seven-column ADD adds all its columns or none.
+    QVERIFY_THROWS_EXCEPTION(
+        EOracleError,
+        run(*session_, QStringLiteral("ALTER TABLE T ADD (A INTEGER, TEKST VARCHAR2(5))")));
+    QVERIFY(session_->InTransaction());
+    QVERIFY_THROWS_EXCEPTION(EOracleError, run(*session_, QStringLiteral("SELECT A FROM T")));
+    session_->Commit();
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 1);
+}
+
+void tst_OracleSession::sharedConnectionSharesTransaction() {
+    auto shared = std::make_unique<TOracleSession>();
+    shared->ShareConnection(*session_);
+    QVERIFY(shared->Connected());
+    run(*shared, QStringLiteral("INSERT INTO T (ID) VALUES (7)"));
+    QVERIFY(session_->InTransaction());
+    QCOMPARE(run(*session_, QStringLiteral("SELECT COUNT(*) FROM T"))->FieldAsInteger(0), 1);
+    shared.reset(); // freeing the sharing session leaves the caller's connection open
+    QVERIFY(session_->Connected());
+    session_->Rollback();
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 0);
+}
+
+void tst_OracleSession::bindVariables() {
+    run(*session_, QStringLiteral("INSERT INTO T (ID, TEKST) VALUES (:id, :Tekst)"),
+        {{QStringLiteral("ID"), 1}, {QStringLiteral(":tekst"), QStringLiteral("O'Brien")}});
+    run(*session_, QStringLiteral("INSERT INTO T (ID, TEKST) VALUES (:ID, :TEKST)"),
+        {{QStringLiteral("ID"), 2}, {QStringLiteral("TEKST"), QString()}});
+    auto rows = run(*session_, QStringLiteral("SELECT TEKST, ':x' L FROM T WHERE ID = :ID OR ID = :ID + 1 ORDER BY ID"),
+                    {{QStringLiteral("ID"), 1}});
+    QCOMPARE(rows->FieldAsString(0), QStringLiteral("O'Brien"));
+    QCOMPARE(rows->FieldAsString(1), QStringLiteral(":x"));
+    rows->Next();
+    QVERIFY(rows->FieldIsNull(0)); // Oracle stores an empty text as null
+    try {
+        run(*session_, QStringLiteral("SELECT * FROM T WHERE ID = :MISSING"));
+        QFAIL("an unbound variable was accepted");
+    } catch (const EOracleError& error) {
+        QVERIFY(error.message().contains(QLatin1String("ORA-01008")));
+    }
+}
+
+void tst_OracleSession::statementErrorNamesStatement() {
+    const QString statement = QStringLiteral("SELECT NOPE FROM T");
+    try {
+        run(*session_, statement);
+        QFAIL("a bad statement ran");
+    } catch (const EOracleError& error) {
+        QCOMPARE(error.statement(), statement);
+        QVERIFY(!error.message().isEmpty());
+    }
+}
+
+void tst_OracleSession::badDatabases_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("messagePart");
+    QTest::newRow("unknown scheme") << "mysql://x/y" << "Unknown database URL scheme \"mysql:\"";
+    QTest::newRow("missing folder") << "sqlite:/nonexistent/folder/x.db" << "/nonexistent/folder";
+    QTest::newRow("not a database") << "NOT_A_DB" << "not a database";
+    QTest::newRow("no file") << "sqlite:" << "names no file";
+    QTest::newRow("postgres without db") << "postgresql://u@/" << "names no database";
+}
+
+void tst_OracleSession::badDatabases() {
+    QFETCH(QString, url);
+    QFETCH(QString, messagePart);
+    if (url == QLatin1String("NOT_A_DB")) {
+        url = database_->folder() + QStringLiteral("/letter.docx");
+        QFile file(url);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    TOracleSession session;
+    session.SetLogonDatabase(url);
+    try {
+        session.LogOn();
+        QFAIL("a bad database was opened");
+    } catch (const EOracleError& error) {
+        QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
+    }
+    QVERIFY(!session.Connected());
+}
+
+void tst_OracleSession::urlNeverShowsPassword() {
+    const DatabaseUrl url =
+        DatabaseUrl::parse(QStringLiteral("postgresql://clerk:s3cret@office:5433/harbour"));
+    QCOMPARE(url.password, QStringLiteral("s3cret"));
+    QCOMPARE(url.host, QStringLiteral("office"));
+    QCOMPARE(url.port, 5433);
+    QVERIFY(!url.displayText().contains(QLatin1String("s3cret")));
+    const DatabaseUrl socket =
+        DatabaseUrl::parse(QStringLiteral("postgresql://clerk@/harbour?host=/run/pg"));
+    QCOMPARE(socket.host, QStringLiteral("/run/pg"));
+    QCOMPARE(socket.database, QStringLiteral("harbour"));
+}
+
+QTEST_GUILESS_MAIN(tst_OracleSession)
+#include "tst_oraclesession.moc"
