@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-Q_LOGGING_CATEGORY(lcSql, "sorvi.dataaccess")
+Q_LOGGING_CATEGORY(lcSql, "sorvi.dataaccess", QtInfoMsg)
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "OracleDataSet.h"
+
 #include <QObject>
 #include <QPointer>
-
-class TOracleDataSet;
 
 // The link between data-aware controls and the dataset they show.
 class TDataSource : public QObject {

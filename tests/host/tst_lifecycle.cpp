@@ -115,11 +115,12 @@ void tst_Lifecycle::callScopeSharesAndFrees() {
 
 void tst_Lifecycle::callsDoNotNest() {
     CallScope outer(caller_.get());
-    QVERIFY_THROWS_EXCEPTION(EOracleError, CallScope(caller_.get()));
+    auto call = [](TOracleSession* session) { CallScope scope(session); };
+    QVERIFY_THROWS_EXCEPTION(EOracleError, call(caller_.get()));
     TOracleSession notConnected;
     FreeDataModule();
-    QVERIFY_THROWS_EXCEPTION(EOracleError, CallScope(&notConnected));
-    QVERIFY_THROWS_EXCEPTION(EOracleError, CallScope(nullptr));
+    QVERIFY_THROWS_EXCEPTION(EOracleError, call(&notConnected));
+    QVERIFY_THROWS_EXCEPTION(EOracleError, call(nullptr));
 }
 
 void tst_Lifecycle::sorviCreatedOnceAndIgnoredLater() {
