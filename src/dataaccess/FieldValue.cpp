@@ -2,6 +2,8 @@
 
 #include "OracleError.h"
 
+#include <QHash>
+
 #include <charconv>
 #include <cmath>
 
@@ -47,21 +49,58 @@ QString formatFloat(double value) {
     return QString::fromLatin1(result.data(), qsizetype(result.size()));
 }
 
+namespace {
+
+// The local offset from UTC of a wall-clock hour; looked up once per hour met, since the time
+// zone database is slow to ask for every value.
+int localOffset(const QDate& date, int hour) {
+    thread_local QHash<qint64, int> offsets;
+    const qint64 key = date.toJulianDay() * 24 + hour;
+    const auto found = offsets.constFind(key);
+    if (found != offsets.cend())
+        return *found;
+    const int offset = QDateTime(date, QTime(hour, 0)).offsetFromUtc();
+    offsets.insert(key, offset);
+    return offset;
+}
+
+int digits(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// A stored date, 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS', as local time.
+QDateTime storedDate(QStringView text) {
+    if ((text.size() != 10 && text.size() < 19) || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    QTime time(0, 0);
+    if (text.size() >= 19) {
+        if (text[13] != u':' || text[16] != u':')
+            return {};
+        time = QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    }
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::OffsetFromUTC, localOffset(date, time.hour()));
+}
+
+} // namespace
+
 QDateTime toDateTime(const QVariant& raw) {
     switch (raw.typeId()) {
     case QMetaType::QDateTime:
         return raw.toDateTime();
     case QMetaType::QDate:
         return raw.toDate().startOfDay();
-    case QMetaType::QString: {
-        const QString text = raw.toString();
-        if (text.size() == 10)
-            return QDate::fromString(text, Qt::ISODate).startOfDay();
-        QDateTime value = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!value.isValid())
-            value = QDateTime::fromString(text, Qt::ISODate);
-        return value;
-    }
+    case QMetaType::QString:
+        return storedDate(*static_cast<const QString*>(raw.constData()));
     default:
         return {};
     }

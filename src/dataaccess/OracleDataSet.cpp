@@ -110,15 +110,6 @@ TField& TOracleDataSet::FieldByName(QStringView name) {
     throw EOracleError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
 }
 
-const QVariant& TOracleDataSet::fieldValue(int index) const {
-    static const QVariant null;
-    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
-        return buffer_[size_t(index)];
-    if (current_ < 0)
-        return null;
-    return data_.value(current_, index);
-}
-
 void TOracleDataSet::setFieldValue(int index, const QVariant& value) {
     if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
         throw notEditing();
@@ -187,15 +178,10 @@ void TOracleDataSet::setState(TDataSetState state) {
 }
 
 void TOracleDataSet::insertRow(int at) {
-    const auto columns = qsizetype(fields_.size());
-    data_.values.insert(data_.values.begin() + at * columns, size_t(columns), QVariant());
+    data_.rows.insert(data_.rows.begin() + at, ResultRow(fields_.size()));
 }
 
-void TOracleDataSet::removeRow(int at) {
-    const auto columns = qsizetype(fields_.size());
-    const auto first = data_.values.begin() + at * columns;
-    data_.values.erase(first, first + columns);
-}
+void TOracleDataSet::removeRow(int at) { data_.rows.erase(data_.rows.begin() + at); }
 
 void TOracleDataSet::startEditing(TDataSetState state) {
     changed_.assign(fields_.size(), false);
@@ -236,7 +222,7 @@ void TOracleDataSet::Edit() {
     if (!Active() || current_ < 0)
         throw EOracleError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
                                .arg(objectName()));
-    buffer_.assign(row(current_), row(current_) + fields_.size());
+    buffer_ = data_.rows[size_t(current_)];
     startEditing(TDataSetState::Edit);
 }
 
@@ -316,7 +302,7 @@ void TOracleDataSet::Post() {
     if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
         throw notEditing();
     writeChanges();
-    std::copy(buffer_.begin(), buffer_.end(), row(current_));
+    data_.rows[size_t(current_)] = buffer_;
     insertedRow_ = -1;
     changed_.clear();
     setState(TDataSetState::Browse);

@@ -81,11 +81,15 @@ signals:
 private:
     friend class TField;
     const FieldInfo& fieldInfo(int index) const { return data_.fields[size_t(index)]; }
-    const QVariant& fieldValue(int index) const;
+    const QVariant& fieldValue(int index) const {
+        static const QVariant null;
+        if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+            return buffer_[size_t(index)];
+        return current_ < 0 ? null : data_.rows[size_t(current_)][size_t(index)];
+    }
     void setFieldValue(int index, const QVariant& value);
 
     qsizetype rowCount() const { return data_.rowCount(); }
-    QVariant* row(int index) { return data_.values.data() + qsizetype(index) * FieldCount(); }
     void load(ResultSet data);
     void moveTo(int index);
     void checkBrowseMode();
@@ -106,7 +110,7 @@ private:
     bool eof_ = true;
     int rowIdField_ = -1;
     QString updateTable_;
-    std::vector<QVariant> buffer_;
+    ResultRow buffer_;
     std::vector<bool> changed_;
     int insertedRow_ = -1;
 };

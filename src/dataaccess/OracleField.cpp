@@ -16,19 +16,20 @@ QVariant TField::Value() const {
     const QVariant& value = raw();
     if (value.isNull())
         return {};
+    // Values already in their kind's type are handed on as they are.
     switch (DataType()) {
     case TFieldKind::Integer:
-        return qlonglong(FieldValue::toInteger(value));
+        return value.typeId() == QMetaType::LongLong ? value : QVariant(qlonglong(AsInteger()));
     case TFieldKind::Float:
-        return FieldValue::toFloat(value);
+        return value.typeId() == QMetaType::Double ? value : QVariant(AsFloat());
     case TFieldKind::DateTime:
-        return FieldValue::toDateTime(value);
+        return AsDateTime();
     case TFieldKind::Blob:
-        return FieldValue::toBytes(value);
+        return value.typeId() == QMetaType::QByteArray ? value : QVariant(AsBytes());
     case TFieldKind::String:
         break;
     }
-    return FieldValue::toText(value, TFieldKind::String);
+    return value.typeId() == QMetaType::QString ? value : QVariant(AsString());
 }
 
 void TField::SetValue(const QVariant& value) { dataSet_->setFieldValue(index_, value); }

@@ -6,15 +6,18 @@
 
 #include <vector>
 
-// What one executed statement gave back: its columns, its rows (row-major), and its effect.
+// One row of raw values, in column order.
+using ResultRow = std::vector<QVariant>;
+
+// What one executed statement gave back: its columns, its rows, and its effect.
 struct ResultSet {
     std::vector<FieldInfo> fields;
-    std::vector<QVariant> values; // rowCount() * fields.size() raw values
+    std::vector<ResultRow> rows;
     int rowsAffected = -1;
     QVariant lastInsertId;
 
-    qsizetype rowCount() const { return fields.empty() ? 0 : qsizetype(values.size() / fields.size()); }
+    qsizetype rowCount() const { return qsizetype(rows.size()); }
     const QVariant& value(qsizetype row, qsizetype column) const {
-        return values[size_t(row * qsizetype(fields.size()) + column)];
+        return rows[size_t(row)][size_t(column)];
     }
 };

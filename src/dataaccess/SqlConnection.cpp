@@ -112,9 +112,12 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
     if (query.isSelect()) {
         result->fields = backend_->describeColumns(query);
         const int columns = int(result->fields.size());
-        while (query.next())
+        while (query.next()) {
+            ResultRow& row = result->rows.emplace_back();
+            row.reserve(size_t(columns));
             for (int c = 0; c < columns; ++c)
-                result->values.push_back(query.value(c));
+                row.push_back(query.value(c));
+        }
     } else {
         result->rowsAffected = query.numRowsAffected();
         result->lastInsertId = query.lastInsertId();
