@@ -5,15 +5,19 @@
 #include <QDir>
 #include <QStandardPaths>
 
+QString DataFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString DatabaseUrlFor(const QString& option) {
     if (!option.isEmpty())
         return option;
     const QString fromEnvironment = qEnvironmentVariable("SORVI_DB");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    return QStringLiteral("sqlite:") + QDir(folder).filePath(QStringLiteral("sorvi.db"));
+    return QStringLiteral("sqlite:") + QDir(DataFolder()).filePath(QStringLiteral("sorvi.db"));
 }
 
 std::unique_ptr<TOracleSession> OpenSession(const QString& url) {

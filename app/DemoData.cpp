@@ -36,7 +36,9 @@ QList<DemoTable> demoTables() {
          {{1, 1, "Obveščamo vas, da najemnina za privez v marini še ni poravnana.", today, today,
            "DEMO", "DEMO"},
           {2, 2, "Prosimo, da do konca meseca premaknete plovilo na privez št. 14.", today, today,
-           "DEMO", "DEMO"}}},
+           "DEMO", "DEMO"},
+          {3, 1, "Hkrati vas opominjamo na neplačan račun za elektriko & vodo <priključek 7>.",
+           today, today, "DEMO", "DEMO"}}},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Database.h"
 #include "DemoData.h"
+#include "DemoTemplates.h"
 #include "HostSchema.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
@@ -55,7 +56,8 @@ int RunInitCommand(const QStringList& arguments) {
         if (!kept.isEmpty())
             PrintLine(QStringLiteral("Existing tables kept: ") + kept.join(QLatin1String(", ")));
         if (parser.isSet(demo)) {
-            const QStringList added = AddDemoData(*session);
+            QStringList added = AddDemoData(*session);
+            added << AddDemoTemplates(*session, DataFolder());
             session->Commit();
             PrintLine(added.isEmpty() ? QStringLiteral("Demo data: already present")
                                       : QStringLiteral("Demo data added:"));

@@ -1,5 +1,6 @@
 #include "ApplicationScope.h"
 #include "CommandLine.h"
+#include "DocumentCommand.h"
 #include "InitCommand.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"init", "create the office tables (with --demo: a demo office)", RunInitCommand},
+    {"init", "create the office tables (with --demo: a demo office and its templates)",
+     RunInitCommand},
+    {"document", "produce a document from a template and archive it", RunDocumentCommand},
 };
 
 void printUsage(FILE* to) {

@@ -35,6 +35,7 @@ SqlConnection& TOracleSession::connection() const {
 
 void TOracleSession::Commit() { connection().commit(); }
 void TOracleSession::Rollback() { connection().rollback(); }
+void TOracleSession::Lock(const QString& name) { connection().lock(name); }
 void TOracleSession::Savepoint(const QString& name) { connection().setSavepoint(name); }
 void TOracleSession::RollbackToSavepoint(const QString& name) {
     connection().rollbackToSavepoint(name);

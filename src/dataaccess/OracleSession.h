@@ -36,6 +36,8 @@ public:
     void Commit();
     // Rolls the connection's transaction back.
     void Rollback();
+    // Takes the named lock until the transaction ends; new numbers are drawn under it.
+    void Lock(const QString& name);
     // Savepoints within the transaction.
     void Savepoint(const QString& name);
     void RollbackToSavepoint(const QString& name);

@@ -21,6 +21,8 @@ public:
     virtual QSqlDatabase& database() = 0;
     // Starts a transaction that may write, holding the engine's write lock where it has one.
     virtual void beginWriteTransaction() = 0;
+    // Takes a lock of that name until the transaction ends (a transaction is open).
+    virtual void lock(const QString& name) = 0;
     // The result columns of an executed query.
     virtual std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const = 0;
     // A bind value in the form the engine stores for it.

@@ -76,6 +76,11 @@ void SqlConnection::rollback() {
     transaction_ = dirty_ = false;
 }
 
+void SqlConnection::lock(const QString& name) {
+    ensureTransaction();
+    backend_->lock(name);
+}
+
 void SqlConnection::setSavepoint(const QString& name) {
     ensureTransaction();
     control(QStringLiteral("SAVEPOINT ") + name);

@@ -35,6 +35,9 @@ public:
     void commit();
     // Undoes the transaction's changes.
     void rollback();
+    // Opens a transaction when none is open and takes the named lock until it ends, so that
+    // numbers drawn under it are never handed out twice.
+    void lock(const QString& name);
     // Savepoints within the transaction (one is opened when none is).
     void setSavepoint(const QString& name);
     void rollbackToSavepoint(const QString& name);

@@ -47,7 +47,14 @@ TFieldKind kindOfDeclaredType(const QString& declared, int* size) {
     return TFieldKind::String;
 }
 
-// The kind of a column without a declared type, from the storage class of its first value.
+// A text in the one form dates are stored in, as SYSDATE, TO_DATE and TRUNC write them.
+bool isStoredDate(const unsigned char* text, int size) {
+    static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
+    return size == 19 && form.match(QLatin1String(reinterpret_cast<const char*>(text), size)).hasMatch();
+}
+
+// The kind of a column without a declared type (an expression), from its first value: numbers
+// are floating point as Oracle reports them, stored dates are dates.
 TFieldKind kindOfValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
@@ -55,6 +62,10 @@ TFieldKind kindOfValue(sqlite3_stmt* stmt, int column) {
         return TFieldKind::Float;
     case SQLITE_BLOB:
         return TFieldKind::Blob;
+    case SQLITE_TEXT:
+        return isStoredDate(sqlite3_column_text(stmt, column), sqlite3_column_bytes(stmt, column))
+                   ? TFieldKind::DateTime
+                   : TFieldKind::String;
     default:
         return TFieldKind::String;
     }

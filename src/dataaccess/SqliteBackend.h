@@ -12,6 +12,8 @@ public:
     SqlDialect::Backend dialect() const override { return SqlDialect::Backend::Sqlite; }
     QSqlDatabase& database() override { return db_; }
     void beginWriteTransaction() override;
+    // The write transaction holds the database's one write lock, which serves every name.
+    void lock(const QString&) override {}
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
     QVariant bindValue(const QVariant& value) const override;
     QStringList tables() override;

@@ -20,13 +20,16 @@ void FreeDataModule() {
     DM = nullptr;
 }
 
-void RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement) {
+bool RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement) {
+    bool ran = true;
     try {
         ExecuteStatement(dataSet, statement);
     } catch (const EOracleError&) {
         // Normally the table or column exists already; a failed statement undid only itself.
+        ran = false;
     }
     dataSet.Close();
+    return ran;
 }
 
 CallScope::CallScope(TOracleSession* callerSession) { CreateDataModule(callerSession); }

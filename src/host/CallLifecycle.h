@@ -17,8 +17,8 @@ void CreateDataModule(TOracleSession* callerSession);
 void FreeDataModule();
 
 // Runs one schema statement through the dataset and closes it; any failure is ignored and
-// leaves the caller's transaction as it was.
-void RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement);
+// leaves the caller's transaction as it was. True when the statement ran.
+bool RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement);
 
 // The life of one export call: an application while it lasts, DM from its start, and at its end
 // the window released (deferred) and DM freed, also when an error leaves the call.

@@ -29,3 +29,7 @@ QString CreateArchiveStatement() {
            QStringLiteral(", USER_SPREMEMBE VARCHAR2(20) ") +
            QStringLiteral(", DATUM_SPREMEMBE DATE ") + QStringLiteral(")");
 }
+
+QString CreateArchiveIndexStatement() {
+    return QStringLiteral("CREATE INDEX DOKUMENTI_ARHIV_ID ON DOKUMENTI_ARHIV (ID)");
+}

@@ -12,3 +12,5 @@ QString CreateSorviStatement();
 QStringList OpominiAlterations();
 // Creates the archive table DOKUMENTI_ARHIV.
 QString CreateArchiveStatement();
+// The index on DOKUMENTI_ARHIV.ID, created with the table, so numbering and lookups stay fast.
+QString CreateArchiveIndexStatement();

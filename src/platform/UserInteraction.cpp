@@ -5,9 +5,7 @@
 
 #include <cstdio>
 
-namespace {
-
-UserAnswer showOnScreenOrStandardError(const UserRequest& request) {
+UserAnswer DefaultUserInteraction(const UserRequest& request) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         QGuiApplication::platformName() == QLatin1String("offscreen")) {
         // Carriage returns separate the parts of composed messages: show them as line breaks.
@@ -22,6 +20,8 @@ UserAnswer showOnScreenOrStandardError(const UserRequest& request) {
     return UserAnswer{box.exec() == QMessageBox::Ok ? 1 : 2};
 }
 
+namespace {
+
 UserInteraction& current() {
     static UserInteraction interaction;
     return interaction;
@@ -32,7 +32,7 @@ UserInteraction& current() {
 void SetUserInteraction(UserInteraction interaction) { current() = std::move(interaction); }
 
 UserAnswer AskUser(const UserRequest& request) {
-    return current() ? current()(request) : showOnScreenOrStandardError(request);
+    return current() ? current()(request) : DefaultUserInteraction(request);
 }
 
 void ShowMessage(const QString& text) { AskUser(UserRequest{UserRequest::Kind::Message, text}); }

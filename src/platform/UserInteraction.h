@@ -22,6 +22,8 @@ using UserInteraction = std::function<UserAnswer(const UserRequest&)>;
 // Replaces the function that asks the user; an empty function restores the default, which shows
 // a message box, or writes to standard error on a platform without a screen (offscreen).
 void SetUserInteraction(UserInteraction interaction);
+// The default way of asking: a message box, or standard error without a screen.
+UserAnswer DefaultUserInteraction(const UserRequest& request);
 // Asks the user through the current function.
 UserAnswer AskUser(const UserRequest& request);
 // A plain message box with one text and an OK button.

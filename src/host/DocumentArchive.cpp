@@ -1,0 +1,129 @@
+#include "DocumentArchive.h"
+
+#include "AutomationError.h"
+#include "CallLifecycle.h"
+#include "OracleDataSet.h"
+#include "OracleSession.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+#include "UserInteraction.h"
+#include "WordApplication.h"
+#include "uDM.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+constexpr int pathLimit = 255;
+
+QString selectArchiveColumns(bool letterColumns) {
+    QString columns = QStringLiteral("SELECT S.ID ") +
+                      QStringLiteral(", S.STEVILKA_VZORCA STEVILKA_VZORCA ") +
+                      QStringLiteral(", S.DOKUMENT DOKUMENT ") +
+                      QStringLiteral(", S.DATOTEKA DATOTEKA ");
+    if (letterColumns)
+        columns += QStringLiteral(", S.IDOPOMINA IDOPOMINA ") +
+                   QStringLiteral(", S.IDKUPCA IDKUPCA ") + QStringLiteral(", S.IDPLOVILA IDPLOVILA ");
+    return columns + QStringLiteral(", S.USER_KREIRANJA USER_KREIRANJA ") +
+           QStringLiteral(", S.DATUM_KREIRANJA DATUM_KREIRANJA ") +
+           QStringLiteral(", S.USER_SPREMEMBE USER_SPREMEMBE ") +
+           QStringLiteral(", S.DATUM_SPREMEMBE DATUM_SPREMEMBE ");
+}
+
+// The number of a new entry: one more than the highest, 1 for the first or when the query fails.
+int nextArchiveNumber(TOracleDataSet& qw) {
+    int number = 1;
+    try {
+        OpenStatement(qw, QStringLiteral("SELECT MAX(ID) M FROM DOKUMENTI_ARHIV "));
+        if (!qw.IsEmpty())
+            number = int(qw.FieldByName(u"M").AsInteger()) + 1;
+    } catch (const std::exception&) {
+    }
+    qw.Close();
+    return number;
+}
+
+// Runs one step of storing; on failure the row query is shown and the error passed on.
+template <typename Step> void storeStep(const QString& rowQuery, Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        ShowMessage(rowQuery);
+        throw;
+    }
+}
+
+} // namespace
+
+void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
+                     const QString& userName) {
+    CreateDataModule(&session);
+    TOracleDataSet& qw = *DM->Qw;
+    if (RunSchemaStatement(qw, CreateArchiveStatement()))
+        RunSchemaStatement(qw, CreateArchiveIndexStatement());
+    // New numbers are drawn one process at a time; the post's commit lets the next one go.
+    DM->OracleSession1->Lock(QStringLiteral("DOKUMENTI_ARHIV"));
+    const int number = nextArchiveNumber(qw);
+    const QString rowQuery = selectArchiveColumns(false) +
+                             QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") +
+                             QStringLiteral(" WHERE S.ID=") + QString::number(number);
+    const QDate today = QDate::currentDate();
+    storeStep(rowQuery, [&] {
+        OpenStatement(qw, rowQuery);
+        if (qw.IsEmpty()) {
+            qw.Append();
+            qw.FieldByName(u"ID").SetAsInteger(number);
+            qw.FieldByName(u"STEVILKA_VZORCA").SetAsInteger(templateId);
+            qw.FieldByName(u"USER_KREIRANJA").SetAsString(userName);
+            qw.FieldByName(u"DATUM_KREIRANJA").SetValue(today);
+        } else {
+            qw.Edit();
+        }
+        qw.FieldByName(u"DOKUMENT").SetAsString(filePath.left(pathLimit));
+        qw.FieldByName(u"USER_SPREMEMBE").SetAsString(userName);
+        qw.FieldByName(u"DATUM_SPREMEMBE").SetValue(today);
+        qw.Post();
+    });
+    storeStep(rowQuery, [&] {
+        qw.Close();
+        qw.Open();
+        if (qw.IsEmpty())
+            return;
+        qw.Edit();
+        qw.FieldByName(u"DATOTEKA").LoadFromFile(filePath);
+        qw.Post();
+    });
+    qw.Close();
+    FreeDataModule();
+}
+
+void ShowArchivedDocument(int letterId, const QString& fileTag) {
+    const QString tempFile = QDir(ProgramFolder()).filePath(QStringLiteral("temp_arhiv_") +
+                                                             fileTag + QStringLiteral(".doc"));
+    TOracleDataSet& qw = *DM->Qw;
+    const QString query = selectArchiveColumns(true) + QStringLiteral(" FROM DOKUMENTI_ARHIV S") +
+                          QStringLiteral(" WHERE S.IDOPOMINA=") + QString::number(letterId) +
+                          QStringLiteral(" ORDER BY S.ID DESC  ");
+    storeStep(query, [&] {
+        OpenStatement(qw, query);
+        if (qw.IsEmpty()) {
+            ShowMessage(QStringLiteral("Ovaj ispis nije bio pohranjen!"));
+            return;
+        }
+        qw.FieldByName(u"DATOTEKA").SaveToFile(tempFile);
+        WordApplicationRef word = WordApplication::GetActiveObject();
+        if (!word)
+            word = WordApplication::Create();
+        try {
+            word->Documents().Open(tempFile);
+        } catch (const AutomationError&) {
+            word->Quit();
+            throw;
+        }
+        word->SetVisible(true);
+    });
+}

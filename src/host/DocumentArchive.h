@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class TOracleSession;
+
+// Files a produced document in DOKUMENTI_ARHIV with its template number and user, through a
+// data module of its own. The row query's text is shown and the error thrown when the row or
+// the file's bytes cannot be stored; the row then stays, without the bytes.
+void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
+                     const QString& userName);
+
+// Writes the latest archived document of a letter to temp_arhiv_<tag>.doc in the program folder
+// and shows it in the word processor; "Ovaj ispis nije bio pohranjen!" when there is none.
+// Works on DM; errors show the query's text and are thrown.
+void ShowArchivedDocument(int letterId, const QString& fileTag);

@@ -1,0 +1,42 @@
+#include "DocumentAssembly.h"
+
+#include "AutomationError.h"
+#include "ModuleTables.h"
+#include "UserInteraction.h"
+#include "WordApplication.h"
+
+int FillWordDocument(const QString& templateFile, const QString& documentFile, int mode,
+                     AssemblyVariant variant) {
+    WordApplicationRef word = WordApplication::GetActiveObject();
+    if (!word)
+        word = WordApplication::Create();
+    try {
+        word->Documents().Open(templateFile);
+    } catch (const AutomationError&) {
+        word->Quit();
+        if (variant == AssemblyVariant::Export)
+            ShowMessage(MessageTexts[16] + templateFile);
+        return 1;
+    }
+    WordDocument& document = word->ActiveDocument();
+    if (variant == AssemblyVariant::Letter)
+        document.SaveAs(documentFile);
+    if (mode == 1)
+        word->SetVisible(true);
+    for (int i = BookmarkCount; i >= 1; --i) {
+        if (!document.Bookmarks().Exists(BookmarkNames[i]))
+            continue;
+        document.Bookmarks().Item(BookmarkNames[i]).Select();
+        const bool nextRow = i > 1 && BookmarkNames[i] == BookmarkNames[i - 1];
+        word->Selection().InsertAfter(nextRow ? QLatin1Char('\r') + BookmarkValues[i]
+                                              : BookmarkValues[i]);
+    }
+    document.SaveAs(documentFile);
+    if (mode == 0) {
+        word->Options().SetPrintBackground(false);
+        document.PrintOut();
+        document.Save();
+        word->Quit();
+    }
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "SorviExport.h"
+
+#include "CallLifecycle.h"
+#include "DocumentArchive.h"
+#include "DocumentAssembly.h"
+#include "ModuleTables.h"
+#include "OracleDataSet.h"
+#include "TemplateQuery.h"
+#include "TextHelpers.h"
+#include "uDM.h"
+
+#include <QFileInfo>
+
+namespace {
+QString& lastDocument() {
+    static QString path;
+    return path;
+}
+} // namespace
+
+QString LastProducedDocument() { return lastDocument(); }
+
+int SorviExport(TOracleSession* session, int templateId, const QString& queryText,
+                QString parameterList, QString templateFile, QString documentFile,
+                const QString& userName, int mode) {
+    lastDocument().clear();
+    CallScope call(session);
+    ResetMessageTexts();
+    BookmarkCount = 0;
+    QString sql = queryText;
+    if (IsBlank(queryText) || IsBlank(templateFile) || IsBlank(documentFile)) {
+        TOracleDataSet& q1 = *DM->Q1;
+        OpenStatement(q1, QStringLiteral("SELECT * FROM SORVI WHERE ID=") +
+                              QString::number(templateId));
+        if (!q1.IsEmpty()) {
+            if (IsBlank(templateFile))
+                templateFile = q1.FieldByName(u"VZOREC").AsString();
+            if (IsBlank(documentFile))
+                documentFile = q1.FieldByName(u"DOKUMENT").AsString();
+            if (IsBlank(documentFile))
+                documentFile = templateFile + QStringLiteral("-DOKUMENT.DOC");
+            if (IsBlank(parameterList))
+                parameterList = q1.FieldByName(u"PARAMETRI").AsString();
+            if (!QFileInfo(templateFile).isFile())
+                return 1;
+            if (IsBlank(sql))
+                sql = q1.FieldByName(u"VPRASANJE").AsString();
+        }
+    }
+    if (!RunTemplateQuery(SubstituteParameters(sql, parameterList)))
+        return 0;
+    if (FillWordDocument(templateFile, documentFile, mode & 0xFF, AssemblyVariant::Export) == 1)
+        return 1;
+    FreeDataModule();
+    // The archive holds the produced document itself, under its full path.
+    const QString produced = QFileInfo(documentFile).absoluteFilePath();
+    ArchiveDocument(*session, templateId, produced, userName);
+    lastDocument() = produced;
+    return 0;
+}
