@@ -36,6 +36,9 @@ SORVI_API void sorvi_session_close(TOracleSession* session);
 /* The message of the last failure of a call of this interface on this thread, UTF-8;
  * an empty text when the last call succeeded. Valid until the next call. */
 SORVI_API const char* sorvi_last_error(void);
+/* The full path of the document the last successful Sorvi call produced, UTF-8; empty when it
+ * produced none. Valid until the next call. */
+SORVI_API const char* sorvi_last_document(void);
 /* Makes another folder the program folder (settings, logs, the reprint file); NULL restores
  * the folder of the running executable. */
 SORVI_API void sorvi_set_program_folder(const char* folder);
