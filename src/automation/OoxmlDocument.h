@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PackageDocument.h"
+
+#include <string>
+#include <vector>
+
+// An Office Open XML word-processing document (.docx, .docm, .dotx, .dotm): bookmarks in the main
+// part (body, tables, text boxes) and in every header and footer part.
+class OoxmlDocument : public PackageDocument {
+public:
+    // Reads the package's main document, headers and footers; throws AutomationError when the
+    // package has no word-processing main part. A template becomes the matching document type.
+    explicit OoxmlDocument(std::unique_ptr<ZipPackage> package);
+
+    DocumentFormat format() const override { return DocumentFormat::OfficeOpenXml; }
+
+    // Qualified WordprocessingML names of one part.
+    struct Names {
+        explicit Names(const XmlPart& part);
+        std::string p, pPr, r, rPr, t, tab, sectPr, sdtPr, sdtEndPr;
+        std::string bookmarkStart, bookmarkEnd, name, id;
+    };
+
+protected:
+    bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) override;
+
+private:
+    void addTextPart(std::string name);
+    void makeDocumentType(const std::string& mainPart);
+
+    std::vector<Names> m_names; // one per part in parts()
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DocumentEngine.h"
+#include "XmlPart.h"
+#include "ZipPackage.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+// What the zip-based formats share: the package, its parsed parts, the bookmark index and saving
+// the parts that changed.
+class PackageDocument : public DocumentEngine {
+public:
+    bool hasBookmark(const QString& name) const override;
+    bool insertAtBookmark(const QString& name, QStringView text) override;
+    void save(const QString& path) override;
+
+protected:
+    explicit PackageDocument(std::unique_ptr<ZipPackage> package);
+
+    ZipPackage& package() { return *m_package; }
+
+    // Parses a part of the package and keeps it; the part's index is its position in parts().
+    XmlPart& addPart(std::string name);
+
+    // The parsed parts, in the order they were added.
+    const std::vector<std::unique_ptr<XmlPart>>& parts() const { return m_parts; }
+
+    // The qualified names of a format's bookmark elements; point is empty when it has none.
+    struct BookmarkMarkup {
+        const std::string& point;
+        const std::string& start;
+        const std::string& end;
+        const std::string& name;   // attribute of point and start
+        const std::string& pairBy; // attribute that matches an end to its start
+    };
+
+    // Indexes the bookmarks of part partIndex in one pass: a point or an unmatched start anchors
+    // where it stands, a range right after its end.
+    void indexBookmarks(size_t partIndex, const BookmarkMarkup& markup);
+
+    // Inserts text right after anchor, a bookmark element of part partIndex.
+    virtual bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) = 0;
+
+private:
+    void addBookmark(const char* name, size_t partIndex, pugi::xml_node anchor);
+
+    struct Anchor {
+        size_t partIndex;
+        pugi::xml_node node;
+    };
+
+    // A bookmark name that compares and hashes without regard to letter case.
+    struct Key {
+        QString name;
+        friend bool operator==(const Key& a, const Key& b) {
+            if (a.name.size() != b.name.size())
+                return false;
+            for (qsizetype i = 0; i < a.name.size(); ++i) {
+                if (a.name[i] != b.name[i] && a.name[i].toCaseFolded() != b.name[i].toCaseFolded())
+                    return false;
+            }
+            return true;
+        }
+        friend size_t qHash(const Key& key, size_t seed) {
+            size_t hash = 0;
+            for (const QChar c : key.name)
+                hash = hash * 31 + c.toCaseFolded().unicode();
+            return ::qHash(hash, seed);
+        }
+    };
+
+    std::unique_ptr<ZipPackage> m_package;
+    std::vector<std::unique_ptr<XmlPart>> m_parts;
+    // A name has two anchors in a text box that is stored twice (with a fallback copy).
+    QMultiHash<Key, Anchor> m_bookmarks;
+};

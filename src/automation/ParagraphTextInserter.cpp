@@ -1,0 +1,80 @@
+#include "ParagraphTextInserter.h"
+
+#include <vector>
+
+namespace {
+
+pugi::xml_node nextInDocumentOrder(pugi::xml_node node) {
+    if (node.first_child())
+        return node.first_child();
+    while (node && !node.next_sibling())
+        node = node.parent();
+    return node ? node.next_sibling() : pugi::xml_node();
+}
+
+} // namespace
+
+bool ParagraphTextInserter::insert(pugi::xml_node anchor, QStringView text) {
+    XmlPosition position{anchor.parent(), anchor};
+    pugi::xml_node container = anchor.parent();
+    while (container && !isParagraph(container))
+        container = container.parent();
+    if (!container) {
+        pugi::xml_node next = nextInDocumentOrder(anchor);
+        while (next && !isParagraph(next))
+            next = nextInDocumentOrder(next);
+        if (!next)
+            return false;
+        position = contentStart(next);
+    }
+    takeFormattingAt(position);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0;; ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        writeLine(position, text.sliced(lineStart, i - lineStart));
+        if (end)
+            break;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lineStart = i + 1;
+        position = splitParagraph(position);
+    }
+    return true;
+}
+
+pugi::xml_node ParagraphTextInserter::insertElement(XmlPosition& position, const char* name) {
+    position.after = position.after ? position.parent.insert_child_after(name, position.after)
+                                    : position.parent.prepend_child(name);
+    return position.after;
+}
+
+XmlPosition ParagraphTextInserter::splitParagraph(const XmlPosition& at) const {
+    // The elements from the insertion point up to its paragraph, innermost first.
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node node = at.parent; node; node = node.parent()) {
+        chain.push_back(node);
+        if (isParagraph(node))
+            break;
+    }
+    std::vector<pugi::xml_node> copies(chain.size());
+    XmlPosition shellPosition{chain.back().parent(), chain.back()};
+    for (size_t level = chain.size(); level-- > 0;) {
+        copies[level] = insertShell(shellPosition, chain[level]);
+        shellPosition = XmlPosition{copies[level], copies[level].last_child()};
+    }
+    const XmlPosition start = shellPosition;
+
+    for (size_t level = 0; level < chain.size(); ++level) {
+        pugi::xml_node follower =
+            level == 0 ? (at.after ? at.after.next_sibling() : at.parent.first_child())
+                       : chain[level - 1].next_sibling();
+        while (follower) {
+            const pugi::xml_node next = follower.next_sibling();
+            copies[level].append_move(follower);
+            follower = next;
+        }
+    }
+    return start;
+}

@@ -1,0 +1,61 @@
+#include "XmlPart.h"
+
+#include "AutomationError.h"
+#include "ZipPackage.h"
+
+#include <cstring>
+
+namespace {
+
+// Keeps everything the writer needs to reproduce the part: blanks, comments, declarations.
+constexpr unsigned parseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+
+struct ByteArrayWriter : pugi::xml_writer {
+    QByteArray& out;
+    explicit ByteArrayWriter(QByteArray& target) : out(target) {}
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+} // namespace
+
+XmlPart::XmlPart(const ZipPackage& package, std::string name)
+    : m_name(std::move(name)), m_text(package.read(m_name)) {
+    const pugi::xml_parse_result result =
+        m_document.load_buffer_inplace(m_text.data(), size_t(m_text.size()), parseOptions);
+    if (!result || !root())
+        throw AutomationError(package.path(), QStringLiteral("cannot open: %1 is malformed (%2)")
+                                                  .arg(QString::fromStdString(m_name),
+                                                       QString::fromUtf8(result.description())));
+    // The tree is written back in UTF-8 whatever the part was stored in.
+    const pugi::xml_node declaration = m_document.first_child();
+    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+        declaration.attribute("encoding").set_value("UTF-8");
+}
+
+std::optional<std::string> XmlPart::prefixOf(const char* namespaceUri) const {
+    for (const pugi::xml_attribute attribute : root().attributes()) {
+        const char* name = attribute.name();
+        if (std::strncmp(name, "xmlns", 5) != 0 || std::strcmp(attribute.value(), namespaceUri))
+            continue;
+        if (name[5] == '\0')
+            return std::string();
+        if (name[5] == ':')
+            return std::string(name + 6);
+    }
+    return std::nullopt;
+}
+
+QByteArray XmlPart::serialize() const {
+    QByteArray out;
+    out.reserve(m_text.size() * 2);
+    ByteArrayWriter writer(out);
+    m_document.save(writer, "", pugi::format_raw | pugi::format_no_declaration,
+                    pugi::encoding_utf8);
+    return out;
+}
+
+std::string qualifiedName(const std::string& prefix, const char* local) {
+    return prefix.empty() ? std::string(local) : prefix + ':' + local;
+}

@@ -1,0 +1,267 @@
+#include "ZipPackage.h"
+
+#include "AtomicFile.h"
+#include "AutomationError.h"
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Deflate level of replaced entries: zlib's default, libzip's own default is the slowest.
+constexpr int deflateLevel = 6;
+
+// Raw deflate with one stream per thread, reset for each entry: setting a stream up costs more
+// than compressing a small part.
+class Deflater {
+public:
+    Deflater() {
+        m_ready = deflateInit2(&m_stream, deflateLevel, Z_DEFLATED, -MAX_WBITS, 8,
+                               Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater() {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Compresses data; returns false when zlib fails.
+    bool compress(const QByteArray& data, QByteArray& compressed) {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+            return false;
+        compressed.resize(qsizetype(deflateBound(&m_stream, uLong(data.size()))));
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        m_stream.avail_in = uInt(data.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+        m_stream.avail_out = uInt(compressed.size());
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+            return false;
+        compressed.resize(qsizetype(m_stream.total_out));
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+// An entry's data already deflated: libzip copies it as it copies unchanged entries.
+struct DeflatedData {
+    QByteArray compressed;
+    zip_uint64_t size = 0;
+    zip_uint32_t crc = 0;
+    zip_uint64_t offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t deflatedDataSource(void* userdata, void* data, zip_uint64_t length,
+                               zip_source_cmd_t command) {
+    auto* entry = static_cast<DeflatedData*>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        entry->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t left = zip_uint64_t(entry->compressed.size()) - entry->offset;
+        const zip_uint64_t count = std::min(left, length);
+        std::memcpy(data, entry->compressed.constData() + entry->offset, count);
+        entry->offset += count;
+        return zip_int64_t(count);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                      ZIP_STAT_MTIME | ZIP_STAT_ENCRYPTION_METHOD;
+        stat->size = entry->size;
+        stat->comp_size = zip_uint64_t(entry->compressed.size());
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->crc = entry->crc;
+        stat->mtime = std::time(nullptr);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&entry->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&entry->error);
+        delete entry;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+    default:
+        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// A source of data deflated here, or nullptr when compression fails.
+zip_source_t* deflatedSource(zip_t* archive, const QByteArray& data) {
+    thread_local Deflater deflater;
+    auto entry = std::make_unique<DeflatedData>();
+    if (!deflater.compress(data, entry->compressed))
+        return nullptr;
+    entry->size = zip_uint64_t(data.size());
+    entry->crc = zip_uint32_t(
+        crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), size_t(data.size())));
+    zip_error_init(&entry->error);
+    zip_source_t* source = zip_source_function(archive, deflatedDataSource, entry.get());
+    if (source)
+        entry.release();
+    else
+        zip_error_fini(&entry->error);
+    return source;
+}
+
+QString zipErrorText(zip_error_t* error) {
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+struct ZipErrorGuard {
+    zip_error_t error;
+    ZipErrorGuard() { zip_error_init(&error); }
+    ~ZipErrorGuard() { zip_error_fini(&error); }
+};
+
+struct FileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Opens a writable archive over bytes; source is kept so that it stays readable after zip_close.
+zip_t* openArchive(const QString& path, const QByteArray& bytes, zip_source_t*& source) {
+    ZipErrorGuard guard;
+    source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &guard.error);
+    if (!source)
+        throw AutomationError(path,
+                              QStringLiteral("cannot open: %1").arg(zipErrorText(&guard.error)));
+    zip_t* archive = zip_open_from_source(source, 0, &guard.error);
+    if (!archive) {
+        zip_source_free(source);
+        source = nullptr;
+        throw AutomationError(path, QStringLiteral("cannot open: damaged zip package (%1)")
+                                        .arg(zipErrorText(&guard.error)));
+    }
+    zip_source_keep(source);
+    return archive;
+}
+
+QByteArray readSource(zip_source_t* source, const QString& path) {
+    zip_stat_t stat;
+    if (zip_source_open(source) < 0)
+        throw AutomationError(
+            path, QStringLiteral("cannot save: %1").arg(zipErrorText(zip_source_error(source))));
+    QByteArray data;
+    if (zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+        data.resize(qsizetype(stat.size));
+        const zip_int64_t got = zip_source_read(source, data.data(), stat.size);
+        data.resize(got < 0 ? 0 : qsizetype(got));
+    }
+    zip_source_close(source);
+    return data;
+}
+
+} // namespace
+
+ZipPackage::ZipPackage(const QString& path, QByteArray bytes)
+    : m_path(path), m_bytes(std::move(bytes)) {
+    archive();
+}
+
+ZipPackage::~ZipPackage() {
+    closeArchive();
+}
+
+zip_t* ZipPackage::archive() const {
+    if (!m_zip)
+        m_zip = openArchive(m_path, m_bytes, m_source);
+    return m_zip;
+}
+
+void ZipPackage::closeArchive() const {
+    if (m_zip)
+        zip_discard(m_zip);
+    if (m_source)
+        zip_source_free(m_source);
+    m_zip = nullptr;
+    m_source = nullptr;
+}
+
+bool ZipPackage::looksLikeZip(const QByteArray& bytes) {
+    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
+}
+
+bool ZipPackage::contains(const std::string& name) const {
+    return zip_name_locate(archive(), name.c_str(), 0) >= 0;
+}
+
+QByteArray ZipPackage::read(const std::string& name) const {
+    const QString part = QString::fromStdString(name);
+    zip_t* zip = archive();
+    const zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
+    if (index < 0)
+        throw AutomationError(m_path, QStringLiteral("cannot open: missing part %1").arg(part));
+    zip_stat_t stat;
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip, zip_uint64_t(index), 0));
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0 || !file)
+        throw AutomationError(m_path, QStringLiteral("cannot open: damaged part %1 (%2)")
+                                          .arg(part, zipErrorText(zip_get_error(zip))));
+    QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+    char probe;
+    // Reading past the end makes libzip check the CRC.
+    if (zip_fread(file.get(), data.data(), stat.size) != zip_int64_t(stat.size) ||
+        zip_fread(file.get(), &probe, 1) != 0)
+        throw AutomationError(m_path, QStringLiteral("cannot open: damaged part %1 (%2)")
+                                          .arg(part, zipErrorText(zip_file_get_error(file.get()))));
+    return data;
+}
+
+void ZipPackage::replace(const std::string& name, QByteArray data, Compression compression) {
+    m_replacements[name] = Replacement{std::move(data), compression};
+}
+
+void ZipPackage::save(const QString& path) {
+    if (m_replacements.empty()) {
+        AtomicFile::write(path, m_bytes);
+        return;
+    }
+    // Closing writes the archive into its source, after which both are opened afresh if needed.
+    zip_t* archive = this->archive();
+    const auto failWith = [&](const QString& reason) {
+        closeArchive();
+        throw AutomationError(path, QStringLiteral("cannot save: %1").arg(reason));
+    };
+    for (const auto& [name, replacement] : m_replacements) {
+        const bool stored = replacement.compression == Compression::Stored;
+        zip_source_t* data = stored ? zip_source_buffer(archive, replacement.data.constData(),
+                                                        zip_uint64_t(replacement.data.size()), 0)
+                                    : deflatedSource(archive, replacement.data);
+        if (!data)
+            failWith(QStringLiteral("cannot compress %1").arg(QString::fromStdString(name)));
+        const zip_int64_t index =
+            zip_file_add(archive, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            failWith(zipErrorText(zip_get_error(archive)));
+        }
+        if (zip_set_file_compression(archive, zip_uint64_t(index),
+                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+            failWith(zipErrorText(zip_get_error(archive)));
+    }
+    if (zip_close(archive) != 0)
+        failWith(zipErrorText(zip_get_error(archive)));
+    m_zip = nullptr;
+    const QByteArray written = readSource(m_source, path);
+    closeArchive();
+    AtomicFile::write(path, written);
+}

@@ -1,0 +1,300 @@
+#include "TestDocuments.h"
+#include "WordApplication.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestDocuments;
+
+Q_DECLARE_METATYPE(TestDocuments::Format)
+
+// Text inserted at bookmarks of .docx and .odt documents, read back from the saved files.
+class tst_BookmarkInsertion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void insertsAtBookmark_data();
+    void insertsAtBookmark();
+
+    void keepsFormattingAtBookmark_data();
+    void keepsFormattingAtBookmark();
+
+    void splitParagraphsKeepTheirStyle_data();
+    void splitParagraphsKeepTheirStyle();
+
+    void bookmarkNamesIgnoreLetterCase_data();
+    void bookmarkNamesIgnoreLetterCase();
+
+private:
+    // Opens a document of format with body and header, inserts values one after another at
+    // bookmark, saves it and returns the saved file.
+    QString fill(Format format, const QString& body, const QString& header, const QString& bookmark,
+                 const QStringList& values);
+
+    QTemporaryDir m_dir;
+    WordApplicationRef m_word;
+};
+
+void tst_BookmarkInsertion::init() {
+    m_word = WordApplication::Create();
+}
+
+void tst_BookmarkInsertion::cleanup() {
+    m_word->Quit();
+    m_word.reset();
+}
+
+QString tst_BookmarkInsertion::fill(Format format, const QString& body, const QString& header,
+                                    const QString& bookmark, const QStringList& values) {
+    static int serial = 0;
+    const QString base = m_dir.filePath(QStringLiteral("doc%1").arg(++serial));
+    const QString input = base + (format == Format::Docx ? ".docx" : ".odt");
+    write(format, input, body, header);
+    m_word->Documents().Open(input);
+    for (const QString& value : values) {
+        if (!m_word->ActiveDocument().Bookmarks().Exists(bookmark))
+            return {};
+        m_word->ActiveDocument().Bookmarks().Item(bookmark).Select();
+        m_word->Selection().InsertAfter(value);
+    }
+    const QString output = base + "-DOKUMENT.DOC";
+    m_word->ActiveDocument().SaveAs(output);
+    return output;
+}
+
+void tst_BookmarkInsertion::insertsAtBookmark_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<bool>("inHeader");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    const QStringList rowsLastToFirst{"\rC", "\rB", "A"};
+    const QStringList rowsInOrder{"Spoštovani A", "B", "C hvala"};
+
+    QTest::newRow("docx point, repeated column")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t xml:space="preserve">Spoštovani </w:t></w:r><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/><w:r><w:t xml:space="preserve"> hvala</w:t></w:r></w:p>)"
+        << "" << false << rowsLastToFirst << rowsInOrder;
+    QTest::newRow("odt point, repeated column")
+        << Format::Odt
+        << R"(<text:p>Spoštovani <text:bookmark text:name="PRIIMEK"/> hvala</text:p>)"
+        << "" << false << rowsLastToFirst << rowsInOrder;
+    QTest::newRow("odt point in nested spans, repeated column")
+        << Format::Odt
+        << R"(<text:p><text:span text:style-name="T1">Spoštovani <text:span text:style-name="T2"><text:bookmark text:name="PRIIMEK"/> hv</text:span>ala</text:span></text:p>)"
+        << "" << false << rowsLastToFirst << rowsInOrder;
+
+    QTest::newRow("docx range keeps its content")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t xml:space="preserve">Znesek: </w:t></w:r><w:bookmarkStart w:id="1" w:name="PRIIMEK"/><w:r><w:t>100 EUR</w:t></w:r><w:bookmarkEnd w:id="1"/><w:r><w:t xml:space="preserve"> skupaj</w:t></w:r></w:p>)"
+        << "" << false << QStringList{" (sto)"} << QStringList{"Znesek: 100 EUR (sto) skupaj"};
+    QTest::newRow("odt range keeps its content")
+        << Format::Odt
+        << R"(<text:p>Znesek: <text:bookmark-start text:name="PRIIMEK"/>100 EUR<text:bookmark-end text:name="PRIIMEK"/> skupaj</text:p>)"
+        << "" << false << QStringList{" (sto)"} << QStringList{"Znesek: 100 EUR (sto) skupaj"};
+    QTest::newRow("docx range across paragraphs")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t xml:space="preserve">Od </w:t></w:r><w:bookmarkStart w:id="2" w:name="PRIIMEK"/><w:r><w:t>začetek</w:t></w:r></w:p><w:p><w:r><w:t>konec</w:t></w:r><w:bookmarkEnd w:id="2"/><w:r><w:t xml:space="preserve"> do</w:t></w:r></w:p>)"
+        << "" << false << QStringList{"X"} << QStringList{"Od začetek", "konecX do"};
+    QTest::newRow("odt range across paragraphs")
+        << Format::Odt
+        << R"(<text:p>Od <text:bookmark-start text:name="PRIIMEK"/>začetek</text:p><text:p>konec<text:bookmark-end text:name="PRIIMEK"/> do</text:p>)"
+        << "" << false << QStringList{"X"} << QStringList{"Od začetek", "konecX do"};
+
+    QTest::newRow("docx table cell, tab")
+        << Format::Docx
+        << R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t xml:space="preserve">Celica </w:t></w:r><w:bookmarkStart w:id="3" w:name="PRIIMEK"/><w:bookmarkEnd w:id="3"/></w:p></w:tc></w:tr></w:tbl><w:p/>)"
+        << "" << false << QStringList{"A\tB"} << QStringList{"Celica A\tB", ""};
+    QTest::newRow("odt table cell, tab")
+        << Format::Odt
+        << R"(<table:table table:name="T"><table:table-column/><table:table-row><table:table-cell office:value-type="string"><text:p>Celica <text:bookmark text:name="PRIIMEK"/></text:p></table:table-cell></table:table-row></table:table>)"
+        << "" << false << QStringList{"A\tB"} << QStringList{"Celica A\tB"};
+
+    QTest::newRow("docx header")
+        << Format::Docx << "<w:p/>"
+        << R"(<w:p><w:r><w:t xml:space="preserve">Zadeva: </w:t></w:r><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        << true << QStringList{"opomin"} << QStringList{"Zadeva: opomin"};
+    QTest::newRow("odt header")
+        << Format::Odt << "<text:p/>"
+        << R"(<text:p>Zadeva: <text:bookmark text:name="PRIIMEK"/></text:p>)" << true
+        << QStringList{"opomin"} << QStringList{"Zadeva: opomin"};
+
+    const QString wordTextBox =
+        R"(<w:p><w:r><w:t xml:space="preserve">Okvir </w:t></w:r><w:bookmarkStart w:id="4" w:name="PRIIMEK"/><w:bookmarkEnd w:id="4"/></w:p>)";
+    QTest::newRow("docx text box with fallback copy")
+        << Format::Docx
+        << R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent>)" +
+               wordTextBox +
+               R"(</w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>)" +
+               wordTextBox +
+               R"(</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)"
+        << "" << false << QStringList{"\rB", "A"}
+        << QStringList{"", "Okvir A", "B", "Okvir A", "B"};
+    QTest::newRow("odt text box")
+        << Format::Odt
+        << R"(<text:p><draw:frame draw:name="Okvir" svg:width="5cm" svg:height="2cm"><draw:text-box><text:p>Okvir <text:bookmark text:name="PRIIMEK"/></text:p></draw:text-box></draw:frame></text:p>)"
+        << "" << false << QStringList{"\rB", "A"} << QStringList{"", "Okvir A", "B"};
+
+    const QString special = R"(Kovač & sin <d.o.o.> "Šiška" ž)";
+    QTest::newRow("docx XML-special and Slovenian characters")
+        << Format::Docx
+        << R"(<w:p><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        << "" << false << QStringList{special} << QStringList{special};
+    QTest::newRow("odt XML-special and Slovenian characters")
+        << Format::Odt << R"(<text:p><text:bookmark text:name="PRIIMEK"/></text:p>)"
+        << "" << false << QStringList{special} << QStringList{special};
+
+    QTest::newRow("docx blanks kept")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t>Ime:</w:t></w:r><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        << "" << false << QStringList{"  Ana  Novak "} << QStringList{"Ime:  Ana  Novak "};
+    QTest::newRow("odt blanks kept")
+        << Format::Odt << R"(<text:p>Ime:<text:bookmark text:name="PRIIMEK"/></text:p>)"
+        << "" << false << QStringList{"  Ana  Novak "} << QStringList{"Ime:  Ana  Novak "};
+
+    QTest::newRow("docx CR LF, LF and CR each break once")
+        << Format::Docx
+        << R"(<w:p><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        << "" << false << QStringList{"a\r\nb\nc\rd"} << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("odt CR LF, LF and CR each break once")
+        << Format::Odt
+        << R"(<text:h text:outline-level="1"><text:bookmark text:name="PRIIMEK"/></text:h>)"
+        << "" << false << QStringList{"a\r\nb\nc\rd"} << QStringList{"a", "b", "c", "d"};
+
+    QTest::newRow("docx bookmark between paragraphs")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t>Prej</w:t></w:r></w:p><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>potem</w:t></w:r></w:p>)"
+        << "" << false << QStringList{"\rY", "X"} << QStringList{"Prej", "X", "Ypotem"};
+}
+
+void tst_BookmarkInsertion::insertsAtBookmark() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+    QFETCH(QString, header);
+    QFETCH(bool, inHeader);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, paragraphs);
+
+    const QString saved = fill(format, body, header, QStringLiteral("PRIIMEK"), values);
+    QVERIFY(!saved.isEmpty());
+    const QString part = inHeader ? headerPart(format) : bodyPart(format);
+    QCOMPARE(paragraphTexts(format, readEntry(saved, part)), paragraphs);
+}
+
+void tst_BookmarkInsertion::keepsFormattingAtBookmark_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("formatted");
+    QTest::addColumn<QString>("formatting");
+
+    QTest::newRow("docx run the bookmark follows")
+        << Format::Docx
+        << R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Krepko</w:t></w:r><w:bookmarkStart w:id="0" w:name="B"/><w:bookmarkEnd w:id="0"/><w:r><w:rPr><w:i/></w:rPr><w:t>ležeče</w:t></w:r></w:p>)"
+        << "vstavek"
+        << "vstavek"
+        << "b";
+    QTest::newRow("docx next run when none precedes")
+        << Format::Docx
+        << R"(<w:p><w:bookmarkStart w:id="0" w:name="B"/><w:bookmarkEnd w:id="0"/><w:r><w:rPr><w:i/></w:rPr><w:t>ležeče</w:t></w:r></w:p>)"
+        << "vstavek"
+        << "vstavek"
+        << "i";
+    QTest::newRow("docx every line of a split")
+        << Format::Docx
+        << R"(<w:p><w:r><w:rPr><w:b/><w:u w:val="single"/></w:rPr><w:t>Krepko</w:t></w:r><w:bookmarkStart w:id="0" w:name="B"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        << "prva\rdruga"
+        << "druga"
+        << "b,u";
+    QTest::newRow("odt inside the span")
+        << Format::Odt
+        << R"(<text:p><text:span text:style-name="T1">Krepko <text:bookmark text:name="B"/></text:span></text:p>)"
+        << "vstavek"
+        << "vstavek"
+        << "T1";
+    QTest::newRow("odt span of the text it follows")
+        << Format::Odt
+        << R"(<text:p><text:span text:style-name="T1">Krepko</text:span><text:bookmark text:name="B"/><text:span text:style-name="T2">ležeče</text:span></text:p>)"
+        << "vstavek"
+        << "vstavek"
+        << "T1";
+    QTest::newRow("odt plain text it follows")
+        << Format::Odt
+        << R"(<text:p>navadno<text:bookmark text:name="B"/><text:span text:style-name="T2">ležeče</text:span></text:p>)"
+        << "vstavek"
+        << "vstavek"
+        << "";
+    QTest::newRow("odt every line of a split, nested spans")
+        << Format::Odt
+        << R"(<text:p><text:span text:style-name="T1">a<text:span text:style-name="T2">b<text:bookmark text:name="B"/>c</text:span></text:span></text:p>)"
+        << "prva\rdruga"
+        << "druga"
+        << "T2";
+}
+
+void tst_BookmarkInsertion::keepsFormattingAtBookmark() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+    QFETCH(QString, value);
+    QFETCH(QString, formatted);
+    QFETCH(QString, formatting);
+
+    const QString saved = fill(format, body, {}, QStringLiteral("B"), {value});
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(formattingOf(format, readEntry(saved, bodyPart(format)), formatted), formatting);
+}
+
+void tst_BookmarkInsertion::splitParagraphsKeepTheirStyle_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("docx")
+        << Format::Docx
+        << R"(<w:p><w:pPr><w:pStyle w:val="Naslov"/></w:pPr><w:r><w:t>x</w:t></w:r><w:bookmarkStart w:id="0" w:name="B"/><w:bookmarkEnd w:id="0"/><w:r><w:t>y</w:t></w:r></w:p>)";
+    QTest::newRow("odt")
+        << Format::Odt
+        << R"(<text:p text:style-name="Naslov">x<text:bookmark text:name="B"/>y</text:p>)";
+}
+
+void tst_BookmarkInsertion::splitParagraphsKeepTheirStyle() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+
+    const QString saved = fill(format, body, {}, QStringLiteral("B"), {"1\r2\r3"});
+    QVERIFY(!saved.isEmpty());
+    const QByteArray part = readEntry(saved, bodyPart(format));
+    QCOMPARE(paragraphTexts(format, part), (QStringList{"x1", "2", "3y"}));
+    QCOMPARE(paragraphStyles(format, part), (QStringList{"Naslov", "Naslov", "Naslov"}));
+}
+
+void tst_BookmarkInsertion::bookmarkNamesIgnoreLetterCase_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("docx")
+        << Format::Docx
+        << R"(<w:p><w:bookmarkStart w:id="0" w:name="NaslovČŠŽ"/><w:bookmarkEnd w:id="0"/></w:p>)";
+    QTest::newRow("odt") << Format::Odt
+                         << R"(<text:p><text:bookmark text:name="NaslovČŠŽ"/></text:p>)";
+}
+
+void tst_BookmarkInsertion::bookmarkNamesIgnoreLetterCase() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+
+    const QString input = m_dir.filePath(format == Format::Docx ? "case.docx" : "case.odt");
+    write(format, input, body);
+    WordBookmarks bookmarks = m_word->Documents().Open(input).Bookmarks();
+    QVERIFY(bookmarks.Exists("naslovčšž"));
+    QVERIFY(bookmarks.Exists("NASLOVČŠŽ"));
+    QVERIFY(!bookmarks.Exists("Naslov"));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, bookmarks.Item("Naslov"));
+}
+
+QTEST_GUILESS_MAIN(tst_BookmarkInsertion)
+#include "tst_bookmarkinsertion.moc"

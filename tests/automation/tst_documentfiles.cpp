@@ -1,0 +1,402 @@
+#include "AutomationSettings.h"
+#include "TestDocuments.h"
+#include "WordApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestDocuments;
+
+Q_DECLARE_METATYPE(TestDocuments::Format)
+Q_DECLARE_METATYPE(DocumentFormat)
+
+namespace {
+
+const QString point = QStringLiteral(
+    R"(<w:p><w:r><w:t xml:space="preserve">Ime: </w:t></w:r><w:bookmarkStart w:id="0" w:name="IME"/><w:bookmarkEnd w:id="0"/></w:p>)");
+const QString odtPoint =
+    QStringLiteral(R"(<text:p>Ime: <text:bookmark text:name="IME"/></text:p>)");
+
+bool hasLibreOffice() {
+    return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+}
+
+} // namespace
+
+// Opening, saving and converting document files: recognition by content, damaged packages,
+// template types, byte-for-byte copies, atomic saving, memory held by saved documents.
+class tst_DocumentFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensByContent_data();
+    void opensByContent();
+
+    void refusesWhatItCannotOpen_data();
+    void refusesWhatItCannotOpen();
+
+    void saveAsKeepsOpenedFormat_data();
+    void saveAsKeepsOpenedFormat();
+
+    void templateBecomesDocument_data();
+    void templateBecomesDocument();
+
+    void unchangedEntriesStayByteIdentical_data();
+    void unchangedEntriesStayByteIdentical();
+
+    void saveIntoMissingFolderFailsWithoutFile();
+
+    void savedDocumentKeepsOnlyItsPath();
+
+    void legacyFileNeedsLibreOffice();
+    void legacyFileOpensThroughLibreOffice();
+    void pdfExportThroughLibreOffice();
+    void libreOfficeReadsValuesInOrder_data();
+    void libreOfficeReadsValuesInOrder();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    WordApplicationRef m_word;
+};
+
+void tst_DocumentFiles::init() {
+    m_word = WordApplication::Create();
+}
+
+void tst_DocumentFiles::cleanup() {
+    m_word->Quit();
+    m_word.reset();
+    AutomationSettings::setOfficeProgram({});
+}
+
+void tst_DocumentFiles::opensByContent_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<DocumentFormat>("format");
+
+    writeDocx(path("docx-named.doc"), point);
+    QTest::newRow("docx named .doc") << "docx-named.doc" << DocumentFormat::OfficeOpenXml;
+    writeDocx(path("dotm-named.bin"), point, {},
+              "application/vnd.ms-word.template.macroEnabledTemplate.main+xml");
+    QTest::newRow("dotm without extension") << "dotm-named.bin" << DocumentFormat::OfficeOpenXml;
+    writeOdt(path("odt-named.docx"), odtPoint);
+    QTest::newRow("odt named .docx") << "odt-named.docx" << DocumentFormat::OpenDocumentText;
+    writeOdt(path("ott-named.doc"), odtPoint, {},
+             "application/vnd.oasis.opendocument.text-template");
+    QTest::newRow("ott named .doc") << "ott-named.doc" << DocumentFormat::OpenDocumentText;
+}
+
+void tst_DocumentFiles::opensByContent() {
+    QFETCH(QString, name);
+    QFETCH(DocumentFormat, format);
+
+    WordDocument& document = m_word->Documents().Open(path(name));
+    QCOMPARE(document.Format(), format);
+    QCOMPARE(&m_word->ActiveDocument(), &document);
+    QVERIFY(document.Bookmarks().Exists("ime"));
+}
+
+void tst_DocumentFiles::refusesWhatItCannotOpen_data() {
+    QTest::addColumn<QString>("name");
+
+    QFile text(path("text.docx"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Spoštovani,\nto ni dokument.\n");
+    text.close();
+    QTest::newRow("text renamed to .docx") << "text.docx";
+
+    writeDocx(path("whole.docx"), point);
+    QFile whole(path("whole.docx"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile damaged(path("damaged.docx"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+    QTest::newRow("damaged zip") << "damaged.docx";
+
+    const QByteArray rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
+    writeZip(path("no-main.docx"),
+             {{"[Content_Types].xml",
+               R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+              {"_rels/.rels", rels}});
+    QTest::newRow("zip without main part") << "no-main.docx";
+
+    writeZip(
+        path("workbook.docx"),
+        {{"[Content_Types].xml",
+          R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/></Types>)"},
+         {"_rels/.rels", rels},
+         {"word/document.xml", "<workbook/>"}});
+    QTest::newRow("package of a spreadsheet") << "workbook.docx";
+
+    writeZip(path("plain.zip.docx"), {{"readme.txt", "nothing here"}});
+    QTest::newRow("zip of something else") << "plain.zip.docx";
+
+    writeDocx(path("broken-xml.docx"), "<w:p><w:r>");
+    QTest::newRow("malformed main part") << "broken-xml.docx";
+
+    QTest::newRow("missing file") << "missing.docx";
+}
+
+void tst_DocumentFiles::refusesWhatItCannotOpen() {
+    QFETCH(QString, name);
+
+    try {
+        m_word->Documents().Open(path(name));
+        QFAIL("opened");
+    } catch (const AutomationError& error) {
+        QCOMPARE(error.path(), path(name));
+        QVERIFY2(error.reason().startsWith("cannot open"), error.what());
+    }
+    QCOMPARE(m_word->Documents().Count(), 0);
+}
+
+void tst_DocumentFiles::saveAsKeepsOpenedFormat_data() {
+    QTest::addColumn<Format>("format");
+    QTest::newRow("docx") << Format::Docx;
+    QTest::newRow("odt") << Format::Odt;
+}
+
+void tst_DocumentFiles::saveAsKeepsOpenedFormat() {
+    QFETCH(Format, format);
+
+    const QString input = path(format == Format::Docx ? "keep.docx" : "keep.odt");
+    write(format, input, format == Format::Docx ? point : odtPoint);
+    m_word->Documents().Open(input).SaveAs(path("keep-DOKUMENT.DOC"));
+    const QStringList entries = entryNames(path("keep-DOKUMENT.DOC"));
+    QCOMPARE(entries, entryNames(input));
+    QCOMPARE(m_word->ActiveDocument().FullName(), path("keep-DOKUMENT.DOC"));
+}
+
+void tst_DocumentFiles::templateBecomesDocument_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QByteArray>("templateType");
+    QTest::addColumn<QByteArray>("documentType");
+
+    QTest::newRow("dotx")
+        << Format::Docx
+        << QByteArray(
+               "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml")
+        << QByteArray(
+               "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    QTest::newRow("dotm") << Format::Docx
+                          << QByteArray(
+                                 "application/vnd.ms-word.template.macroEnabledTemplate.main+xml")
+                          << QByteArray("application/vnd.ms-word.document.macroEnabled.main+xml");
+    QTest::newRow("ott") << Format::Odt
+                         << QByteArray("application/vnd.oasis.opendocument.text-template")
+                         << QByteArray("application/vnd.oasis.opendocument.text");
+}
+
+void tst_DocumentFiles::templateBecomesDocument() {
+    QFETCH(Format, format);
+    QFETCH(QByteArray, templateType);
+    QFETCH(QByteArray, documentType);
+
+    const QString input = path("template");
+    const QString output = path("template-DOKUMENT.DOC");
+    if (format == Format::Docx)
+        writeDocx(input, point, {}, templateType);
+    else
+        writeOdt(input, odtPoint, {}, templateType);
+    m_word->Documents().Open(input).SaveAs(output);
+
+    if (format == Format::Docx) {
+        const QByteArray types = readEntry(output, "[Content_Types].xml");
+        QVERIFY(
+            types.contains(R"(PartName="/word/document.xml" ContentType=")" + documentType + '"'));
+        QVERIFY(!types.contains(templateType));
+    } else {
+        QCOMPARE(readEntry(output, "mimetype"), documentType);
+        QCOMPARE(entryNames(output).first(), "mimetype");
+        QCOMPARE(rawEntry(output, "mimetype").method, 0);
+        QVERIFY(
+            readEntry(output, "META-INF/manifest.xml")
+                .contains(R"(manifest:full-path="/" manifest:version="1.2" manifest:media-type=")" +
+                          documentType + '"'));
+    }
+}
+
+void tst_DocumentFiles::unchangedEntriesStayByteIdentical_data() {
+    QTest::addColumn<Format>("format");
+    QTest::newRow("docx") << Format::Docx;
+    QTest::newRow("odt") << Format::Odt;
+}
+
+void tst_DocumentFiles::unchangedEntriesStayByteIdentical() {
+    QFETCH(Format, format);
+
+    const QString input = path(format == Format::Docx ? "same.docx" : "same.odt");
+    const QString output = path("same-DOKUMENT.DOC");
+    write(format, input, format == Format::Docx ? point : odtPoint);
+    m_word->Documents().Open(input);
+    m_word->ActiveDocument().Bookmarks().Item("IME").Select();
+    m_word->Selection().InsertAfter("Ana");
+    m_word->ActiveDocument().SaveAs(output);
+
+    QCOMPARE(entryNames(output), entryNames(input));
+    for (const QString& name : entryNames(input)) {
+        if (name == bodyPart(format))
+            QVERIFY(readEntry(output, name).contains("Ana"));
+        else
+            QVERIFY2(rawEntry(output, name) == rawEntry(input, name), qPrintable(name));
+    }
+}
+
+void tst_DocumentFiles::saveIntoMissingFolderFailsWithoutFile() {
+    writeDocx(path("atomic.docx"), point);
+    WordDocument& document = m_word->Documents().Open(path("atomic.docx"));
+    const QString target = path("missing/atomic-DOKUMENT.DOC");
+    try {
+        document.SaveAs(target);
+        QFAIL("saved");
+    } catch (const AutomationError& error) {
+        QCOMPARE(error.path(), target);
+    }
+    QVERIFY(!QFileInfo::exists(path("missing")));
+    QCOMPARE(document.FullName(), path("atomic.docx"));
+
+    // A failed save over an existing file leaves it whole and no temporary file beside it.
+    QVERIFY(QDir().mkdir(path("busy")));
+    QVERIFY(QDir().mkdir(path("busy/target.docx")));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, document.SaveAs(path("busy/target.docx")));
+    QCOMPARE(QDir(path("busy")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"target.docx"});
+}
+
+void tst_DocumentFiles::savedDocumentKeepsOnlyItsPath() {
+    writeDocx(path("batch.docx"), point);
+    for (int i = 0; i < 200; ++i) {
+        WordDocument& document = m_word->Documents().Open(path("batch.docx"));
+        document.Bookmarks().Item("IME").Select();
+        m_word->Selection().InsertAfter(QString::number(i));
+        document.SaveAs(path("batch-%1.docx").arg(i));
+    }
+    QCOMPARE(m_word->Documents().Count(), 200);
+    int holding = 0;
+    m_word->Documents().forEach(
+        [&](const WordDocument& document) { holding += document.HoldsContent(); });
+    QCOMPARE(holding, 0);
+
+    // The saved file is read again when the content is needed, and further edits build on it.
+    WordDocument& last = m_word->ActiveDocument();
+    last.Bookmarks().Item("IME").Select();
+    QVERIFY(last.HoldsContent());
+    m_word->Selection().InsertAfter("Ana ");
+    last.Save();
+    QVERIFY(!last.HoldsContent());
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(path("batch-199.docx"), "word/document.xml")),
+             QStringList{"Ime: Ana 199"});
+}
+
+void tst_DocumentFiles::legacyFileNeedsLibreOffice() {
+    AutomationSettings::setOfficeProgram("sorvi-no-such-office");
+    QFile legacy(path("legacy.doc"));
+    QVERIFY(legacy.open(QIODevice::WriteOnly));
+    legacy.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(504, '\0'));
+    legacy.close();
+    try {
+        m_word->Documents().Open(path("legacy.doc"));
+        QFAIL("opened");
+    } catch (const AutomationError& error) {
+        QCOMPARE(error.path(), path("legacy.doc"));
+        QVERIFY(error.reason().startsWith("cannot open"));
+    }
+    writeDocx(path("no-pdf.docx"), point);
+    QVERIFY_THROWS_EXCEPTION(AutomationError,
+                             m_word->Documents().Open(path("no-pdf.docx")).SaveAs(path("out.pdf")));
+    QVERIFY(!QFileInfo::exists(path("out.pdf")));
+}
+
+void tst_DocumentFiles::legacyFileOpensThroughLibreOffice() {
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    writeDocx(path("source.docx"), point);
+    QProcess convert;
+    convert.start("soffice",
+                  {"-env:UserInstallation=file://" + path("profile"), "--headless", "--convert-to",
+                   "doc", "--outdir", path("legacy"), path("source.docx")});
+    QVERIFY(convert.waitForFinished(-1));
+    const QString legacy = path("legacy/source.doc");
+    QVERIFY(QFileInfo::exists(legacy));
+
+    WordDocument& document = m_word->Documents().Open(legacy);
+    QCOMPARE(document.Format(), DocumentFormat::OfficeOpenXml);
+    document.Bookmarks().Item("ime").Select();
+    m_word->Selection().InsertAfter("Ana");
+    document.SaveAs(path("legacy-DOKUMENT.DOC"));
+    QVERIFY(
+        paragraphTexts(Format::Docx, readEntry(path("legacy-DOKUMENT.DOC"), "word/document.xml"))
+            .contains("Ime: Ana"));
+}
+
+void tst_DocumentFiles::pdfExportThroughLibreOffice() {
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    writeOdt(path("export.odt"), odtPoint);
+    WordDocument& document = m_word->Documents().Open(path("export.odt"));
+    document.SaveAs(path("export.PDF"));
+    QFile pdf(path("export.PDF"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QCOMPARE(document.FullName(), path("export.PDF"));
+}
+
+void tst_DocumentFiles::libreOfficeReadsValuesInOrder_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("docx")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t xml:space="preserve">Spoštovani </w:t></w:r><w:bookmarkStart w:id="0" w:name="F1"/><w:bookmarkEnd w:id="0"/><w:r><w:t xml:space="preserve"> hvala</w:t></w:r></w:p><w:p><w:r><w:t xml:space="preserve">Znesek: </w:t></w:r><w:bookmarkStart w:id="1" w:name="F2"/><w:bookmarkEnd w:id="1"/></w:p>)";
+    QTest::newRow("odt")
+        << Format::Odt
+        << R"(<text:p>Spoštovani <text:bookmark text:name="F1"/> hvala</text:p><text:p>Znesek: <text:bookmark text:name="F2"/></text:p>)";
+}
+
+void tst_DocumentFiles::libreOfficeReadsValuesInOrder() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+
+    const QString input = path(format == Format::Docx ? "lo.docx" : "lo.odt");
+    write(format, input, body);
+    m_word->Documents().Open(input);
+    const QStringList names{"F1", "F1", "F1", "F2"};
+    const QStringList values{"Kovač & sin", "Novak <d.o.o.>", "Šiška \"Ž\"", "100\t€"};
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        const bool sameAsPrevious = i > 0 && names[i - 1] == names[i];
+        m_word->ActiveDocument().Bookmarks().Item(names[i]).Select();
+        m_word->Selection().InsertAfter(sameAsPrevious ? "\r" + values[i] : values[i]);
+    }
+    const QString output = path(format == Format::Docx ? "lo-out.docx" : "lo-out.odt");
+    m_word->ActiveDocument().SaveAs(output);
+
+    QProcess convert;
+    convert.start("soffice",
+                  {"-env:UserInstallation=file://" + path("profile"), "--headless", "--convert-to",
+                   "txt:Text (encoded):UTF8", "--outdir", path("txt"), output});
+    QVERIFY(convert.waitForFinished(-1));
+    QFile text(path("txt/") + QFileInfo(output).completeBaseName() + ".txt");
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QString read = QString::fromUtf8(text.readAll());
+    read.remove(QChar(0xFEFF));
+    QCOMPARE(read.split('\n', Qt::SkipEmptyParts).replaceInStrings("\r", ""),
+             (QStringList{"Spoštovani Kovač & sin", "Novak <d.o.o.>", "Šiška \"Ž\" hvala",
+                          "Znesek: 100\t€"}));
+}
+
+QTEST_GUILESS_MAIN(tst_DocumentFiles)
+#include "tst_documentfiles.moc"

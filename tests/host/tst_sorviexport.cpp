@@ -1,0 +1,321 @@
+#include "AutomationSettings.h"
+#include "CallLifecycle.h"
+#include "DocumentArchive.h"
+#include "ModuleTables.h"
+#include "OracleDataSet.h"
+#include "OracleError.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "TestDocuments.h"
+#include "UserInteraction.h"
+#include "WordApplication.h"
+#include "sorvi/sorvi.h"
+#include "uDM.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using TestDocuments::Format;
+
+// The export on native documents, from the template row to the archive entry.
+class tst_SorviExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void producesAndArchives_data();
+    void producesAndArchives();
+    void templateRowFillsBlanks();
+    void resultsAndMessages_data();
+    void resultsAndMessages();
+    void overridesSkipTheTemplateRow();
+    void tooManyPlaceholdersSavesTemplateUnchanged();
+    void modes_data();
+    void modes();
+    void unwritableOutputReachesCaller();
+    void longUserNameReachesCaller();
+    void reprintShowsLatestEntry();
+
+private:
+    int sorvi(int id, const QString& sql, const QString& params, const QString& tpl,
+              const QString& out, const QString& user = QStringLiteral("REFERENTKA"), int mode = 2);
+    QString path(const QString& name) const { return database_->folder() + QLatin1Char('/') + name; }
+    QString recorder(const QString& name, int exitCode = 0);
+    QStringList recorded(const QString& name) const;
+    qint64 archived();
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<TOracleSession> session_;
+    QStringList messages_;
+};
+
+const QString letterQuery = QStringLiteral(
+    "SELECT IME, PRIIMEK, ZNESEK FROM KUPCI WHERE ID=:KUPEC; "
+    "SELECT TEKST FROM OPOMINI WHERE ID_KUPCA=:KUPEC ORDER BY ID");
+
+const QString letterBody = QStringLiteral(
+    "<w:p><w:r><w:t xml:space=\"preserve\">Spoštovani </w:t></w:r>"
+    "<w:bookmarkStart w:id=\"1\" w:name=\"ime\"/><w:bookmarkEnd w:id=\"1\"/>"
+    "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
+    "<w:bookmarkStart w:id=\"2\" w:name=\"Priimek\"/><w:bookmarkEnd w:id=\"2\"/></w:p>"
+    "<w:p><w:r><w:t xml:space=\"preserve\">Dolg: </w:t></w:r>"
+    "<w:bookmarkStart w:id=\"3\" w:name=\"ZNESEK\"/><w:bookmarkEnd w:id=\"3\"/></w:p>"
+    "<w:p><w:bookmarkStart w:id=\"4\" w:name=\"TEKST\"/><w:bookmarkEnd w:id=\"4\"/></w:p>");
+
+const QString letterOdt = QStringLiteral(
+    "<text:p>Spoštovani <text:bookmark text:name=\"ime\"/><text:s/>"
+    "<text:bookmark text:name=\"Priimek\"/></text:p>"
+    "<text:p>Dolg: <text:bookmark text:name=\"ZNESEK\"/></text:p>"
+    "<text:p><text:bookmark text:name=\"TEKST\"/></text:p>");
+
+void tst_SorviExport::init() {
+    database_ = std::make_unique<TestDatabase>();
+    session_ = database_->connect();
+    run(*session_, "CREATE TABLE KUPCI (ID INTEGER, IME VARCHAR2(20), PRIIMEK VARCHAR2(40), "
+                   "ZNESEK NUMBER(12,2), PRIMARY KEY (ID))");
+    run(*session_, "CREATE TABLE OPOMINI (ID INTEGER, ID_KUPCA INTEGER, TEKST VARCHAR2(255))");
+    run(*session_, "INSERT INTO KUPCI VALUES (1, 'Žiga', 'Kovač & <sin>', -1234567.5)");
+    int id = 0;
+    for (const char* text : {"Prvi \"opomin\"", "Drugi", "Tretji"})
+        run(*session_, "INSERT INTO OPOMINI VALUES (:ID, 1, :T)",
+            {{"ID", ++id}, {"T", QString::fromUtf8(text)}});
+    run(*session_, CreateSorviStatement());
+    TestDocuments::writeDocx(path("opomin.docx"), letterBody);
+    TestDocuments::writeOdt(path("opomin.odt"), letterOdt);
+    run(*session_, "INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC, DOKUMENT) "
+                   "VALUES (1, 'Opomin', '1;1', :Q, :V, :D)",
+        {{"Q", letterQuery}, {"V", path("opomin.docx")}, {"D", path("izpis.docx")}});
+    session_->Commit();
+    messages_.clear();
+    SetUserInteraction([this](const UserRequest& request) {
+        messages_ << request.text;
+        return UserAnswer{};
+    });
+    SetProgramFolder(database_->folder());
+    AutomationSettings::setShowCommand(recorder("show"));
+    AutomationSettings::setPrintCommand(recorder("print"));
+}
+
+void tst_SorviExport::cleanup() {
+    if (WordApplicationRef word = WordApplication::GetActiveObject())
+        word->Quit();
+    AutomationSettings::setShowCommand({});
+    AutomationSettings::setPrintCommand({});
+    SetProgramFolder({});
+    SetUserInteraction({});
+    session_.reset();
+    database_.reset();
+}
+
+QString tst_SorviExport::recorder(const QString& name, int exitCode) {
+    const QString script = path(name + QStringLiteral(".sh"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write a recording script");
+    file.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexit %2\n")
+                   .arg(path(name + QStringLiteral(".log")))
+                   .arg(exitCode)
+                   .toUtf8());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+QStringList tst_SorviExport::recorded(const QString& name) const {
+    QFile file(path(name + QStringLiteral(".log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int tst_SorviExport::sorvi(int id, const QString& sql, const QString& params, const QString& tpl,
+                           const QString& out, const QString& user, int mode) {
+    return Sorvi(session_.get(), id, sql.toUtf8().constData(), params.toUtf8().constData(),
+                 tpl.toUtf8().constData(), out.toUtf8().constData(), user.toUtf8().constData(),
+                 mode);
+}
+
+qint64 tst_SorviExport::archived() {
+    try {
+        return run(*session_, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0);
+    } catch (const EOracleError&) {
+        return -1; // no archive table
+    }
+}
+
+void tst_SorviExport::producesAndArchives_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("docx") << int(Format::Docx) << "opomin.docx" << "izpis.docx";
+    QTest::newRow("odt") << int(Format::Odt) << "opomin.odt" << "izpis-DOKUMENT.DOC";
+}
+
+void tst_SorviExport::producesAndArchives() {
+    QFETCH(int, format);
+    QFETCH(QString, templateName);
+    QFETCH(QString, output);
+    QCOMPARE(archived(), -1);
+    QCOMPARE(sorvi(1, {}, {}, path(templateName), path(output)), 0);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    const QStringList paragraphs = TestDocuments::paragraphTexts(
+        Format(format), TestDocuments::readEntry(path(output), TestDocuments::bodyPart(Format(format))));
+    QCOMPARE(paragraphs, (QStringList{"Spoštovani Žiga Kovač & <sin>", "Dolg: -1.234.567,5",
+                                      "Prvi \"opomin\"", "Drugi", "Tretji"}));
+
+    // The archive's first entry holds the produced document itself.
+    auto entry = run(*session_, "SELECT ID, STEVILKA_VZORCA, DOKUMENT, DATOTEKA, USER_KREIRANJA, "
+                                "USER_SPREMEMBE, DATUM_KREIRANJA, IDOPOMINA FROM DOKUMENTI_ARHIV");
+    QCOMPARE(entry->FieldAsInteger(0), 1);
+    QCOMPARE(entry->FieldAsInteger(1), 1);
+    QCOMPARE(entry->FieldAsString(2), QDir::cleanPath(path(output)));
+    QFile produced(path(output));
+    QVERIFY(produced.open(QIODevice::ReadOnly));
+    QCOMPARE(entry->FieldAsString(3).toUtf8().size() > 0, true);
+    QCOMPARE(entry->FieldAsString(4), QStringLiteral("REFERENTKA"));
+    QCOMPARE(entry->FieldAsString(5), QStringLiteral("REFERENTKA"));
+    QCOMPARE(entry->FieldAsDate(6), QDate::currentDate().startOfDay());
+    QVERIFY(entry->FieldIsNull(7));
+    TOracleDataSet bytes;
+    bytes.SetSession(session_.get());
+    bytes.SQL() << "SELECT DATOTEKA FROM DOKUMENTI_ARHIV";
+    bytes.Open();
+    QCOMPARE(bytes.Fields(0).AsBytes(), produced.readAll());
+    QVERIFY(!session_->InTransaction()); // the archive's posts committed
+
+    QCOMPARE(sorvi(1, {}, {}, path(templateName), path(output)), 0);
+    QCOMPARE(run(*session_, "SELECT MAX(ID) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 2);
+    QCOMPARE(QString::fromUtf8(sorvi_last_document()), QDir::cleanPath(path(output)));
+}
+
+void tst_SorviExport::templateRowFillsBlanks() {
+    run(*session_, "UPDATE SORVI SET DOKUMENT=NULL");
+    BookmarkCount = 1500; // stale entries of an earlier run are never read
+    QCOMPARE(sorvi(1, " ", "\t", "", " "), 0);
+    QVERIFY(QFile::exists(path("opomin.docx-DOKUMENT.DOC")));
+    QCOMPARE(BookmarkCount, 6);
+}
+
+void tst_SorviExport::resultsAndMessages_data() {
+    QTest::addColumn<int>("templateId");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("template file missing") << 1 << "" << "missing.docx" << 1 << "";
+    QTest::newRow("statement fails")
+        << 1 << "SELECT IME FROM KUPCI; SELECT NOPE FROM KUPCI" << "" << 0
+        << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI";
+    QTest::newRow("not a document") << 1 << "" << "notes.docx" << 1
+                                    << "Vzorca ne morem odpreti!NOTES";
+    QTest::newRow("template row missing") << 7 << "" << "" << 1 << "Vzorca ne morem odpreti!";
+}
+
+void tst_SorviExport::resultsAndMessages() {
+    QFETCH(int, templateId);
+    QFETCH(QString, sql);
+    QFETCH(QString, templateFile);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    QFile notes(path("notes.docx"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("plain text, no word-processing document");
+    notes.close();
+    const QString tpl = templateFile.isEmpty() ? QString() : path(templateFile);
+    message.replace(QStringLiteral("NOTES"), path("notes.docx"));
+    QCOMPARE(sorvi(templateId, sql, {}, tpl, {}), result);
+    QCOMPARE(messages_, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(archived(), -1);
+    QVERIFY(!QFile::exists(path("izpis.docx")));
+}
+
+void tst_SorviExport::overridesSkipTheTemplateRow() {
+    // With SQL, template and output given, PARAMETRI is not read: the list is one blank value.
+    QCOMPARE(sorvi(1, "SELECT COUNT(*) ZNESEK FROM KUPCI WHERE ID=1:X", "",
+                   path("opomin.docx"), path("o.docx")),
+             0);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    const QStringList paragraphs = TestDocuments::paragraphTexts(
+        Format::Docx, TestDocuments::readEntry(path("o.docx"), "word/document.xml"));
+    QCOMPARE(paragraphs.value(1), QStringLiteral("Dolg: 1,00"));
+}
+
+void tst_SorviExport::tooManyPlaceholdersSavesTemplateUnchanged() {
+    QCOMPARE(sorvi(1, "SELECT IME FROM KUPCI WHERE ID=:A AND ID=:B", "", path("opomin.docx"),
+                   path("o.docx")),
+             0);
+    QCOMPARE(BookmarkCount, 0);
+    QCOMPARE(TestDocuments::paragraphTexts(Format::Docx,
+                                           TestDocuments::readEntry(path("o.docx"), "word/document.xml")),
+             (QStringList{"Spoštovani  ", "Dolg: ", ""}));
+    QCOMPARE(archived(), 1);
+}
+
+void tst_SorviExport::modes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("prints");
+    QTest::addColumn<int>("shows");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("print") << 0 << 1 << 0 << false;
+    QTest::newRow("256 is print") << 256 << 1 << 0 << false;
+    QTest::newRow("show") << 1 << 0 << 1 << true;
+    QTest::newRow("save only") << 2 << 0 << 0 << true;
+}
+
+void tst_SorviExport::modes() {
+    QFETCH(int, mode);
+    QFETCH(int, prints);
+    QFETCH(int, shows);
+    QFETCH(bool, running);
+    QCOMPARE(sorvi(1, {}, {}, {}, {}, "R", mode), 0);
+    QCOMPARE(recorded("print"), QStringList(prints, QDir::cleanPath(path("izpis.docx"))));
+    QCOMPARE(recorded("show"), QStringList(shows, QDir::cleanPath(path("izpis.docx"))));
+    QCOMPARE(bool(WordApplication::GetActiveObject()), running);
+    QCOMPARE(archived(), 1);
+}
+
+void tst_SorviExport::unwritableOutputReachesCaller() {
+    const QString output = path("no/such/folder/izpis.docx");
+    QCOMPARE(sorvi(1, {}, {}, {}, output), -1);
+    QVERIFY2(QByteArray(sorvi_last_error()).contains(output.toUtf8()), sorvi_last_error());
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(archived(), -1);
+    QVERIFY(!DM);
+}
+
+void tst_SorviExport::longUserNameReachesCaller() {
+    QCOMPARE(sorvi(1, {}, {}, {}, {}, QString(21, QLatin1Char('U'))), -1);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_[0].startsWith("SELECT S.ID , S.STEVILKA_VZORCA STEVILKA_VZORCA "));
+    QVERIFY(messages_[0].endsWith(" WHERE S.ID=1"));
+    QVERIFY(QFile::exists(path("izpis.docx")));
+    QCOMPARE(archived(), 0);
+}
+
+void tst_SorviExport::reprintShowsLatestEntry() {
+    run(*session_, CreateArchiveStatement());
+    run(*session_, "INSERT INTO DOKUMENTI_ARHIV (ID, IDOPOMINA, DATOTEKA) VALUES (4, 35, :B)",
+        {{"B", QByteArray("old")}});
+    QFile::copy(path("opomin.odt"), path("copy.odt"));
+    QFile latest(path("copy.odt"));
+    QVERIFY(latest.open(QIODevice::ReadOnly));
+    const QByteArray latestBytes = latest.readAll();
+    run(*session_, "INSERT INTO DOKUMENTI_ARHIV (ID, IDOPOMINA, DATOTEKA) VALUES (9, 35, :B)",
+        {{"B", latestBytes}});
+    CreateDataModule(session_.get());
+    ShowArchivedDocument(35, "info");
+    QFile temp(path("temp_arhiv_info.doc"));
+    QVERIFY(temp.open(QIODevice::ReadOnly));
+    QCOMPARE(temp.readAll(), latestBytes);
+    QVERIFY(WordApplication::GetActiveObject()->Visible());
+    QVERIFY(messages_.isEmpty());
+    ShowArchivedDocument(36, "info");
+    QCOMPARE(messages_, QStringList{"Ovaj ispis nije bio pohranjen!"});
+    FreeDataModule();
+}
+
+QTEST_MAIN(tst_SorviExport)
+#include "tst_sorviexport.moc"
