@@ -1,0 +1,2 @@
+# SloDial3, FlEdit, Dedit, CalPop (owner: dialogs work).
+target_sources(sorvi_controls PRIVATE)

@@ -1,0 +1,1 @@
+# Regional settings and the message function's dialog kinds (owner: dialogs work).

@@ -1,0 +1,1 @@
+# Tests of SloDial3, FlEdit, Dedit, CalPop.
