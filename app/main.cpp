@@ -1,4 +1,5 @@
 #include "ApplicationScope.h"
+#include "ArchiveCommand.h"
 #include "CommandLine.h"
 #include "DocumentCommand.h"
 #include "InitCommand.h"
@@ -20,6 +21,7 @@ const Command commands[] = {
     {"init", "create the office tables (with --demo: a demo office and its templates)",
      RunInitCommand},
     {"document", "produce a document from a template and archive it", RunDocumentCommand},
+    {"archive", "list the archived documents or get one back", RunArchiveCommand},
 };
 
 void printUsage(FILE* to) {

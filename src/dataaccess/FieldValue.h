@@ -12,7 +12,6 @@ enum class TFieldKind { String, Integer, Float, DateTime, Blob };
 struct FieldInfo {
     QString name;        // as Oracle reports it: unquoted names upper case
     TFieldKind kind = TFieldKind::String;
-    int size = 0;        // character limit of a VARCHAR2(n) column, else 0
     QString table;       // base table the column is read from, empty for expressions
     QString column;      // the column's name in that table
 };

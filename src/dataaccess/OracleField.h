@@ -18,7 +18,6 @@ public:
     const FieldInfo& Info() const;
     const QString& FieldName() const { return Info().name; }
     TFieldKind DataType() const { return Info().kind; }
-    int Size() const { return Info().size; }
     int Index() const { return index_; }
 
     // True when the current record holds null here.

@@ -13,7 +13,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-[[noreturn]] void fail(const QString& message) { throw Error(message.toStdString()); }
+[[noreturn]] void fail(const QString& message) {
+    throw Error(message.toStdString());
+}
 
 // Token positions [begin, end).
 struct Range {
@@ -119,8 +121,14 @@ public:
     bool isWord(int i, QLatin1StringView word) const {
         if (i < 0 || i >= size() || m_tokens[i].type != TokenType::Word)
             return false;
+        // ASCII case folding: words hold no control characters that it could confuse.
         const QStringView text = m_tokens[i].text;
-        return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
+        if (text.size() != word.size())
+            return false;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if ((text[k].unicode() | 0x20) != (uchar(word[k].toLatin1()) | 0x20))
+                return false;
+        return true;
     }
     bool isPunctuation(int i, char16_t punctuation) const {
         return i >= 0 && i < size() && m_tokens[i].isPunctuation(punctuation);
@@ -181,10 +189,10 @@ struct Rules {
     QStringView sysdate;        // SYSDATE in an expression
     QStringView sysdateDefault; // SYSDATE right after DEFAULT
     QStringView dualTable;      // the table DUAL; its alias follows
-    bool nameRowidColumns;            // a ROWID select item needs "AS ROWID"
-    TableRule createTable;            // CREATE TABLE t (...)
-    TableRule addColumns;             // ALTER TABLE t ADD (...)
-    TableRule modifyColumns;          // ALTER TABLE t MODIFY (...)
+    bool nameRowidColumns;      // a ROWID select item needs "AS ROWID"
+    TableRule createTable;      // CREATE TABLE t (...)
+    TableRule addColumns;       // ALTER TABLE t ADD (...)
+    TableRule modifyColumns;    // ALTER TABLE t MODIFY (...)
 };
 
 // A FROM item of a query that outer-joins with (+).
@@ -264,7 +272,8 @@ private:
         if (m_tokens.isWord(i, "SYSDATE"_L1) && unqualified())
             write(m_tokens.isWord(previous, "DEFAULT"_L1) ? m_rules.sysdateDefault
                                                           : m_rules.sysdate);
-        else if (m_tokens.isWord(i, "NVL"_L1) && m_tokens.isPunctuation(next, u'(') && unqualified())
+        else if (m_tokens.isWord(i, "NVL"_L1) && m_tokens.isPunctuation(next, u'(') &&
+                 unqualified())
             write(u"COALESCE");
         else if (m_tokens.isWord(i, "MINUS"_L1) && unqualified())
             write(u"EXCEPT");
@@ -730,13 +739,13 @@ void appendLengthTriggers(std::vector<Statement>& statements, const QString& tab
                          u")'); END";
     statements.push_back(
         {u"CREATE TRIGGER " % name % u"I\" BEFORE INSERT ON \"" % t % u'"' % body, {}});
-    statements.push_back({u"CREATE TRIGGER " % name % u"U\" BEFORE UPDATE OF \"" % c %
-                              u"\" ON \"" % t % u'"' % body,
-                          {}});
+    statements.push_back(
+        {u"CREATE TRIGGER " % name % u"U\" BEFORE UPDATE OF \"" % c % u"\" ON \"" % t % u'"' % body,
+         {}});
 }
 
-void appendAllLengthTriggers(std::vector<Statement>& statements,
-                             const TableDefinition& definition, const TokenStream& ts) {
+void appendAllLengthTriggers(std::vector<Statement>& statements, const TableDefinition& definition,
+                             const TokenStream& ts) {
     const QString table = storedName(ts[definition.table]);
     for (const TableElement& element : definition.elements)
         if (!element.constraint && element.size.length >= 0)
@@ -855,12 +864,12 @@ StatementKind kindOf(const TokenStream& ts) {
         QLatin1StringView word;
         StatementKind kind;
     } kinds[] = {
-        {"SELECT"_L1, StatementKind::Query},   {"WITH"_L1, StatementKind::Query},
-        {"INSERT"_L1, StatementKind::Dml},     {"UPDATE"_L1, StatementKind::Dml},
-        {"DELETE"_L1, StatementKind::Dml},     {"MERGE"_L1, StatementKind::Dml},
-        {"CREATE"_L1, StatementKind::Ddl},     {"ALTER"_L1, StatementKind::Ddl},
-        {"DROP"_L1, StatementKind::Ddl},       {"TRUNCATE"_L1, StatementKind::Ddl},
-        {"RENAME"_L1, StatementKind::Ddl},     {"COMMENT"_L1, StatementKind::Ddl},
+        {"SELECT"_L1, StatementKind::Query}, {"WITH"_L1, StatementKind::Query},
+        {"INSERT"_L1, StatementKind::Dml},   {"UPDATE"_L1, StatementKind::Dml},
+        {"DELETE"_L1, StatementKind::Dml},   {"MERGE"_L1, StatementKind::Dml},
+        {"CREATE"_L1, StatementKind::Ddl},   {"ALTER"_L1, StatementKind::Ddl},
+        {"DROP"_L1, StatementKind::Ddl},     {"TRUNCATE"_L1, StatementKind::Ddl},
+        {"RENAME"_L1, StatementKind::Ddl},   {"COMMENT"_L1, StatementKind::Ddl},
     };
     for (const auto& kind : kinds)
         if (ts.isWord(first, kind.word))

@@ -5,13 +5,12 @@
 namespace SqlDialect {
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 bool isWordStart(QChar c) {
-    if (c.unicode() < 0x80)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' ||
-               c == u'#';
-    return c.isLetter() || c.isSurrogate();
+    return isWordCharacter(c) && !c.isNumber() && !c.isMark();
 }
 
 class Scanner {
@@ -145,6 +144,8 @@ private:
 
 } // namespace
 
-std::vector<Token> tokenize(QStringView sql) { return Scanner(sql).run(); }
+std::vector<Token> tokenize(QStringView sql) {
+    return Scanner(sql).run();
+}
 
 } // namespace SqlDialect

@@ -22,13 +22,10 @@ template <typename Handle> Handle nativeHandle(const QVariant& handle, const cha
 }
 
 // The field kind of a declared column type, by Oracle's rules for its type names.
-TFieldKind kindOfDeclaredType(const QString& declared, int* size) {
+TFieldKind kindOfDeclaredType(const QString& declared) {
     static const QRegularExpression precision(
         QStringLiteral(R"(^\s*(NUMBER|NUMERIC|DECIMAL)\s*\(\s*(\d+|\*)\s*(?:,\s*(-?\d+)\s*)?\))"));
-    static const QRegularExpression length(QStringLiteral(R"(CHAR\w*\s*\(\s*(\d+))"));
     const QString type = declared.toUpper();
-    if (const auto m = length.match(type); m.hasMatch())
-        *size = m.captured(1).toInt();
     if (type.contains(QLatin1String("INT")))
         return TFieldKind::Integer;
     if (const auto m = precision.match(type); m.hasMatch())
@@ -100,6 +97,9 @@ SqliteBackend::SqliteBackend(const DatabaseUrl& url, const QString& connectionNa
     auto* handle = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
     if (!handle || !registerOracleFunctions(handle))
         fail(QStringLiteral("the SQL functions could not be registered"));
+    // A double-quoted name is always a name, as in Oracle, never a string literal.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 SqliteBackend::~SqliteBackend() {
@@ -127,7 +127,7 @@ std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) co
         FieldInfo field;
         field.name = text(sqlite3_column_name(stmt, i));
         const char* declared = sqlite3_column_decltype(stmt, i);
-        field.kind = declared ? kindOfDeclaredType(QString::fromUtf8(declared), &field.size)
+        field.kind = declared ? kindOfDeclaredType(QString::fromUtf8(declared))
                               : kindOfValue(stmt, i);
         field.table = text(sqlite3_column_table_name(stmt, i));
         field.column = text(sqlite3_column_origin_name(stmt, i));

@@ -65,8 +65,19 @@ public:
     }
 
 private:
-    enum class Element { Year4, Year2, RoundYear, Month, MonthName, Day, Hour12, Hour24, Minute,
-                         Second, Meridian };
+    enum class Element {
+        Year4,
+        Year2,
+        RoundYear,
+        Month,
+        MonthName,
+        Day,
+        Hour12,
+        Hour24,
+        Minute,
+        Second,
+        Meridian
+    };
 
     static bool isSeparator(QChar c) { return u"/-.,:; "_s.contains(c); }
 
@@ -75,13 +86,13 @@ private:
             QLatin1StringView code;
             Element element;
         } codes[] = {
-            {"YYYY"_L1, Element::Year4},    {"YY"_L1, Element::Year2},
-            {"RRRR"_L1, Element::RoundYear}, {"RR"_L1, Element::RoundYear},
+            {"YYYY"_L1, Element::Year4},      {"YY"_L1, Element::Year2},
+            {"RRRR"_L1, Element::RoundYear},  {"RR"_L1, Element::RoundYear},
             {"MONTH"_L1, Element::MonthName}, {"MON"_L1, Element::MonthName},
-            {"MM"_L1, Element::Month},      {"DD"_L1, Element::Day},
-            {"HH24"_L1, Element::Hour24},   {"HH12"_L1, Element::Hour12},
-            {"HH"_L1, Element::Hour12},     {"MI"_L1, Element::Minute},
-            {"SS"_L1, Element::Second},     {"AM"_L1, Element::Meridian},
+            {"MM"_L1, Element::Month},        {"DD"_L1, Element::Day},
+            {"HH24"_L1, Element::Hour24},     {"HH12"_L1, Element::Hour12},
+            {"HH"_L1, Element::Hour12},       {"MI"_L1, Element::Minute},
+            {"SS"_L1, Element::Second},       {"AM"_L1, Element::Meridian},
             {"PM"_L1, Element::Meridian},
         };
         for (const auto& code : codes) {
@@ -134,11 +145,11 @@ private:
 
     static int monthNamed(QStringView name) {
         static const QLocale english(QLocale::English);
+        const auto names = [&](int month, QLocale::FormatType format) {
+            return name.compare(english.monthName(month, format), Qt::CaseInsensitive) == 0;
+        };
         for (int month = 1; month <= 12; ++month)
-            if (name.compare(english.monthName(month, QLocale::LongFormat), Qt::CaseInsensitive) ==
-                    0 ||
-                name.compare(english.monthName(month, QLocale::ShortFormat),
-                             Qt::CaseInsensitive) == 0)
+            if (names(month, QLocale::LongFormat) || names(month, QLocale::ShortFormat))
                 return month;
         throw OracleError{"ORA-01843: not a valid month"};
     }
@@ -314,13 +325,11 @@ void reportingErrors(sqlite3_context* context, int argc, sqlite3_value** argv, B
 }
 
 void upperFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    reportingErrors(context, argc, argv,
-                    [&] { resultText(context, textOf(argv[0]).toUpper()); });
+    reportingErrors(context, argc, argv, [&] { resultText(context, textOf(argv[0]).toUpper()); });
 }
 
 void lowerFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    reportingErrors(context, argc, argv,
-                    [&] { resultText(context, textOf(argv[0]).toLower()); });
+    reportingErrors(context, argc, argv, [&] { resultText(context, textOf(argv[0]).toLower()); });
 }
 
 void toDateFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {

@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTest>
 
@@ -16,6 +18,12 @@ private slots:
     void initDefaultDatabase();
     void badInput_data();
     void badInput();
+    void documentFromDemo();
+    void wordProcessorReadsEveryValue_data();
+    void wordProcessorReadsEveryValue();
+    void documentFailures_data();
+    void documentFailures();
+    void batchFromParameterFile();
 
 private:
     struct Result {
@@ -128,6 +136,119 @@ void tst_App::badInput() {
     const Result result = sorvi(arguments);
     QCOMPARE(result.status, status);
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
+}
+
+void tst_App::documentFromDemo() {
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    Result result = sorvi({"document", "--db", database_->url(), "--template", "1", "--user", "ANA"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QString produced = database_->folder() + "/data/sorvi/dokumenti/Opomin-DOKUMENT.docx";
+    QCOMPARE(result.out.trimmed(), "Document: " + produced);
+    result = sorvi({"archive", "list", "--db", database_->url()});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains(produced) && result.out.contains("ANA"), qPrintable(result.out));
+    const QString copy = database_->folder() + "/copy.docx";
+    QCOMPARE(sorvi({"archive", "get", "1", "-o", copy, "--db", database_->url()}).status, 0);
+    QFile a(produced), b(copy);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
+    QCOMPARE(sorvi({"archive", "get", "7", "-o", copy, "--db", database_->url()}).status, 1);
+}
+
+void tst_App::wordProcessorReadsEveryValue_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("docx") << "1" << "opomin.docx";
+    QTest::newRow("odt") << "2" << "opomin.odt";
+}
+
+void tst_App::wordProcessorReadsEveryValue() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, output);
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    const QString produced = database_->folder() + QLatin1Char('/') + output;
+    const Result result = sorvi({"document", "--db", database_->url(), "--template", templateId,
+                                 "--output", produced});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+
+    QProcess convert;
+    convert.setWorkingDirectory(database_->folder());
+    convert.start(soffice, {"-env:UserInstallation=file://" + database_->folder() + "/lo-profile",
+                            "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                            database_->folder() + "/txt", produced});
+    QVERIFY(convert.waitForFinished(120000));
+    QFile text(database_->folder() + "/txt/" + QFileInfo(produced).completeBaseName() + ".txt");
+    QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(convert.readAllStandardError()));
+    const QString content = QString::fromUtf8(text.readAll());
+    const QStringList expected{
+        "Janez Novak", "Prešernova cesta 12", "1000 Ljubljana", "Portorož, ",
+        "Spoštovani Janez Novak,", "Obveščamo vas, da najemnina za privez v marini še ni poravnana.",
+        "Hkrati vas opominjamo na neplačan račun za elektriko & vodo <priključek 7>.",
+        "Prosimo, da zadevo uredite v osmih dneh."};
+    qsizetype at = 0;
+    for (const QString& line : expected) {
+        const qsizetype found = content.indexOf(line, at);
+        QVERIFY2(found >= 0, qPrintable("missing or out of order: " + line + "\n" + content));
+        at = found + line.size();
+    }
+}
+
+void tst_App::documentFailures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("statement fails") << QStringList{"--template", "1", "--sql", "SELECT NOPE FROM KUPCI"}
+                                     << 1 << "Napaka v SQL queriju\n\n\nSELECT NOPE FROM KUPCI";
+    QTest::newRow("template not there") << QStringList{"--template", "9"} << 1
+                                        << "Vzorca ne morem odpreti!";
+    QTest::newRow("output folder missing")
+        << QStringList{"--template", "1", "--output", "/nonexistent/folder/x.docx"} << 1
+        << "/nonexistent/folder/x.docx";
+    QTest::newRow("no template") << QStringList{} << 2 << "--template ID";
+    QTest::newRow("bad mode") << QStringList{"--template", "1", "--mode", "x"} << 2 << "--mode";
+    QTest::newRow("batch without {n}")
+        << QStringList{"--template", "1", "--params-file", "LINES", "--output", "/tmp/x.docx"} << 2
+        << "{n}";
+}
+
+void tst_App::documentFailures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    QFile lines(database_->folder() + "/lines.txt");
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    lines.write("1;1\n2;2\n");
+    lines.close();
+    arguments.replaceInStrings("LINES", lines.fileName());
+    const Result result = sorvi(QStringList{"document", "--db", database_->url()} + arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QVERIFY(!result.err.contains('\r'));
+    auto session = database_->connect();
+    const bool archived = session->TableNames().contains("DOKUMENTI_ARHIV") &&
+                          run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0) > 0;
+    QVERIFY(!archived);
+}
+
+void tst_App::batchFromParameterFile() {
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    QFile lines(database_->folder() + "/lines.txt");
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    lines.write("1;1\n\n2;2\n3;3\n");
+    lines.close();
+    const Result result = sorvi({"document", "--db", database_->url(), "--template", "2",
+                                 "--params-file", lines.fileName(), "--output",
+                                 database_->folder() + "/out-{n}.odt"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains("3 documents produced, 0 failed"));
+    for (const char* name : {"/out-1.odt", "/out-3.odt", "/out-4.odt"})
+        QVERIFY2(QFile::exists(database_->folder() + name), name);
+    auto session = database_->connect();
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_App)
