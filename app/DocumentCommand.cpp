@@ -124,7 +124,9 @@ int RunDocumentCommand(const QStringList& arguments) {
         const QByteArray templatePath = parser.value(templateFile).toUtf8();
         const QByteArray userText = userName.toUtf8();
         Progress progress(int(jobs.size()));
-        QStringList failed, produced;
+        QStringList failed;
+        int produced = 0;
+        QString lastDocument;
         for (const Job& job : jobs) {
             const int before = messages;
             const QByteArray list = job.parameters.toUtf8();
@@ -134,7 +136,8 @@ int RunDocumentCommand(const QStringList& arguments) {
                                      modeValue);
             if (result == 0 && messages == before) {
                 session->Commit();
-                produced << QString::fromUtf8(sorvi_last_document());
+                ++produced;
+                lastDocument = QString::fromUtf8(sorvi_last_document());
             } else {
                 session->Rollback();
                 if (result < 0)
@@ -148,10 +151,10 @@ int RunDocumentCommand(const QStringList& arguments) {
         }
         progress.finish();
         if (jobs.size() == 1 && failed.isEmpty())
-            PrintLine(QStringLiteral("Document: ") + produced.value(0));
+            PrintLine(QStringLiteral("Document: ") + lastDocument);
         else if (jobs.size() > 1)
             PrintLine(QStringLiteral("%1 documents produced, %2 failed%3")
-                          .arg(produced.size())
+                          .arg(produced)
                           .arg(failed.size())
                           .arg(failed.isEmpty() ? QString() : QStringLiteral(": ") + failed.join(", ")));
         SetUserInteraction({});

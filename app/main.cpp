@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -40,12 +41,21 @@ void printUsage(FILE* to) {
 
 } // namespace
 
+bool displayReachable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 int main(int argc, char** argv) {
+    // Without a screen nothing is shown: messages go to standard error, and the commands that
+    // show no window of their own run without the GUI libraries' weight.
+    const bool display = displayReachable();
     ApplicationScope::UseOffscreenWithoutDisplay();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sorvi"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sorvi"));
-    QStringList arguments = QApplication::arguments();
+    std::unique_ptr<QCoreApplication> application =
+        display ? std::make_unique<QApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sorvi"));
+    QStringList arguments = QCoreApplication::arguments();
     const QString name = arguments.value(1);
     if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {

@@ -5,13 +5,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlResult>
 
 #include <sqlite3.h>
+
+#include <cctype>
 
 namespace {
 
@@ -21,33 +22,46 @@ template <typename Handle> Handle nativeHandle(const QVariant& handle, const cha
     return nullptr;
 }
 
+// The scale of a NUMBER(p,s) type: s, 0 for NUMBER(p), -1 for NUMBER, NUMBER(*) or NUMBER(*,s).
+int numberScale(QStringView type) {
+    const qsizetype open = type.indexOf(u'(');
+    if (open < 0)
+        return -1;
+    const QStringView arguments = type.mid(open + 1, type.indexOf(u')') - open - 1);
+    const qsizetype comma = arguments.indexOf(u',');
+    if (arguments.trimmed().startsWith(u'*'))
+        return -1;
+    return comma < 0 ? 0 : arguments.mid(comma + 1).trimmed().toInt();
+}
+
 // The field kind of a declared column type, by Oracle's rules for its type names.
-TFieldKind kindOfDeclaredType(const QString& declared) {
-    static const QRegularExpression precision(
-        QStringLiteral(R"(^\s*(NUMBER|NUMERIC|DECIMAL)\s*\(\s*(\d+|\*)\s*(?:,\s*(-?\d+)\s*)?\))"));
-    const QString type = declared.toUpper();
+TFieldKind kindOfDeclaredType(const char* declared) {
+    const QString type = QString::fromLatin1(declared).toUpper();
     if (type.contains(QLatin1String("INT")))
         return TFieldKind::Integer;
-    if (const auto m = precision.match(type); m.hasMatch())
-        return m.captured(3).toInt() > 0 || m.captured(2) == QLatin1String("*")
-                   ? TFieldKind::Float
-                   : TFieldKind::Integer;
+    if (type.startsWith(QLatin1String("NUMBER")) || type.startsWith(QLatin1String("NUMERIC")) ||
+        type.startsWith(QLatin1String("DECIMAL")))
+        return numberScale(type) == 0 ? TFieldKind::Integer : TFieldKind::Float;
     if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("TIMESTAMP")))
         return TFieldKind::DateTime;
     if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("RAW")) ||
         type == QLatin1String("BYTEA"))
         return TFieldKind::Blob;
-    if (type.startsWith(QLatin1String("NUMBER")) || type.contains(QLatin1String("FLOA")) ||
-        type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUB")) ||
-        type.startsWith(QLatin1String("NUMERIC")) || type.startsWith(QLatin1String("DECIMAL")))
+    if (type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("REAL")) ||
+        type.contains(QLatin1String("DOUB")))
         return TFieldKind::Float;
     return TFieldKind::String;
 }
 
 // A text in the one form dates are stored in, as SYSDATE, TO_DATE and TRUNC write them.
 bool isStoredDate(const unsigned char* text, int size) {
-    static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
-    return size == 19 && form.match(QLatin1String(reinterpret_cast<const char*>(text), size)).hasMatch();
+    static constexpr char form[] = "dddd-dd-dd dd:dd:dd";
+    if (size != 19)
+        return false;
+    for (int i = 0; i < size; ++i)
+        if (form[i] == 'd' ? !std::isdigit(text[i]) : text[i] != form[i])
+            return false;
+    return true;
 }
 
 // The kind of a column without a declared type (an expression), from its first value: numbers
@@ -127,7 +141,7 @@ std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) co
         FieldInfo field;
         field.name = text(sqlite3_column_name(stmt, i));
         const char* declared = sqlite3_column_decltype(stmt, i);
-        field.kind = declared ? kindOfDeclaredType(QString::fromUtf8(declared))
+        field.kind = declared ? kindOfDeclaredType(declared)
                               : kindOfValue(stmt, i);
         field.table = text(sqlite3_column_table_name(stmt, i));
         field.column = text(sqlite3_column_origin_name(stmt, i));

@@ -1,0 +1,116 @@
+// The whole export per document on the embedded database: template row, query, fill, save,
+// archive row with the file's bytes, durable commits; and its phases on their own.
+#include "BenchTemplates.h"
+#include "CallLifecycle.h"
+#include "DocumentArchive.h"
+#include "DocumentAssembly.h"
+#include "ModuleTables.h"
+#include "OracleQuery.h"
+#include "OracleSession.h"
+#include "Schema.h"
+#include "TemplateQuery.h"
+#include "WordApplication.h"
+#include "sorvi/sorvi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int bookmarks = 100;
+
+// A database with template 1: bm_100.docx filled from a row of a table with columns F1..F100.
+struct Office {
+    QTemporaryDir dir;
+    TOracleSession session;
+    QString templatePath = dir.filePath(QStringLiteral("bm_100.docx"));
+    int serial = 0;
+
+    Office() {
+        writeBookmarkTemplate(templatePath, bookmarks);
+        session.SetLogonDatabase(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("office.db")));
+        session.LogOn();
+        QStringList columns, values;
+        for (int i = 1; i <= bookmarks; ++i) {
+            columns << QStringLiteral("F%1 VARCHAR2(40)").arg(i);
+            values << QStringLiteral("'Kovač & sin d.o.o. %1'").arg(i);
+        }
+        session.Execute(QStringLiteral("CREATE TABLE BENCH (ID INTEGER, %1)").arg(columns.join(", ")));
+        session.Execute(QStringLiteral("INSERT INTO BENCH VALUES (1, %1)").arg(values.join(", ")));
+        session.Execute(CreateSorviStatement());
+        session.Execute(QStringLiteral("INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC) "
+                                       "VALUES (1, 'Bench', '1', 'SELECT * FROM BENCH WHERE ID=:ID', "
+                                       ":V)"),
+                        {{QStringLiteral("V"), templatePath}});
+        session.Commit();
+    }
+
+    QString nextOutput() { return dir.filePath(QStringLiteral("out-%1.docx").arg(++serial)); }
+};
+
+void wholeExport(benchmark::State& state) {
+    Office office;
+    for (auto _ : state) {
+        const QByteArray output = office.nextOutput().toUtf8();
+        if (Sorvi(&office.session, 1, "", "", "", output.constData(), "BENCH", 2) != 0)
+            state.SkipWithError(sorvi_last_error());
+        office.session.Commit();
+    }
+    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void templateQueryPhase(benchmark::State& state) {
+    Office office;
+    CreateDataModule(&office.session);
+    for (auto _ : state) {
+        BookmarkCount = 0;
+        RunTemplateQuery(SubstituteParameters(QStringLiteral("SELECT * FROM BENCH WHERE ID=:ID"),
+                                              QStringLiteral("1")));
+    }
+    FreeDataModule();
+}
+
+void fillPhase(benchmark::State& state) {
+    Office office;
+    CreateDataModule(&office.session);
+    RunTemplateQuery(QStringLiteral("SELECT * FROM BENCH WHERE ID=1"));
+    FreeDataModule();
+    for (auto _ : state)
+        FillWordDocument(office.templatePath, office.nextOutput(), 2, AssemblyVariant::Export);
+}
+
+void archivePhase(benchmark::State& state) {
+    Office office;
+    CreateDataModule(&office.session);
+    RunTemplateQuery(QStringLiteral("SELECT * FROM BENCH WHERE ID=1"));
+    FreeDataModule();
+    const QString document = office.nextOutput();
+    FillWordDocument(office.templatePath, document, 2, AssemblyVariant::Export);
+    for (auto _ : state) {
+        ArchiveDocument(office.session, 1, document, QStringLiteral("BENCH"));
+        office.session.Commit();
+    }
+}
+
+} // namespace
+
+BENCHMARK(wholeExport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(wholeExport)->Name("wholeExport/batch")->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wholeExport)->Name("wholeExport/batch")->Iterations(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(templateQueryPhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(fillPhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(archivePhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (WordApplicationRef word = WordApplication::GetActiveObject())
+        word->Quit();
+    return 0;
+}
