@@ -188,12 +188,12 @@ void TOracleDataSet::startEditing(TDataSetState state) {
     setState(state);
 }
 
-void TOracleDataSet::Append() {
+void TOracleDataSet::startInsert(bool atEnd) {
     checkBrowseMode();
     if (!Active())
         throw EOracleError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
                                .arg(objectName()));
-    insertedRow_ = int(rowCount());
+    insertedRow_ = atEnd ? int(rowCount()) : std::max(current_, 0);
     insertRow(insertedRow_);
     current_ = insertedRow_;
     buffer_.assign(fields_.size(), QVariant());
@@ -202,19 +202,9 @@ void TOracleDataSet::Append() {
     emit scrolled();
 }
 
-void TOracleDataSet::Insert() {
-    checkBrowseMode();
-    if (!Active())
-        throw EOracleError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                               .arg(objectName()));
-    insertedRow_ = std::max(current_, 0);
-    insertRow(insertedRow_);
-    current_ = insertedRow_;
-    buffer_.assign(fields_.size(), QVariant());
-    startEditing(TDataSetState::Insert);
-    bof_ = eof_ = false;
-    emit scrolled();
-}
+void TOracleDataSet::Append() { startInsert(true); }
+
+void TOracleDataSet::Insert() { startInsert(false); }
 
 void TOracleDataSet::Edit() {
     if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)

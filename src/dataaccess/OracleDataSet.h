@@ -94,6 +94,8 @@ private:
     void moveTo(int index);
     void checkBrowseMode();
     void startEditing(TDataSetState state);
+    // A new record at the end, or at the current position.
+    void startInsert(bool atEnd);
     void setState(TDataSetState state);
     void insertRow(int at);
     void removeRow(int at);

@@ -2,12 +2,12 @@
 
 #include "AutomationError.h"
 #include "CallLifecycle.h"
+#include "DocumentAssembly.h"
 #include "OracleDataSet.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "UserInteraction.h"
-#include "WordApplication.h"
 #include "uDM.h"
 
 #include <QDate>
@@ -115,9 +115,7 @@ void ShowArchivedDocument(int letterId, const QString& fileTag) {
             return;
         }
         qw.FieldByName(u"DATOTEKA").SaveToFile(tempFile);
-        WordApplicationRef word = WordApplication::GetActiveObject();
-        if (!word)
-            word = WordApplication::Create();
+        WordApplicationRef word = ObtainWord();
         try {
             word->Documents().Open(tempFile);
         } catch (const AutomationError&) {

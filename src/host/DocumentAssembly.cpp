@@ -3,13 +3,15 @@
 #include "AutomationError.h"
 #include "ModuleTables.h"
 #include "UserInteraction.h"
-#include "WordApplication.h"
+
+WordApplicationRef ObtainWord() {
+    WordApplicationRef word = WordApplication::GetActiveObject();
+    return word ? word : WordApplication::Create();
+}
 
 int FillWordDocument(const QString& templateFile, const QString& documentFile, int mode,
                      AssemblyVariant variant) {
-    WordApplicationRef word = WordApplication::GetActiveObject();
-    if (!word)
-        word = WordApplication::Create();
+    WordApplicationRef word = ObtainWord();
     try {
         word->Documents().Open(templateFile);
     } catch (const AutomationError&) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "WordApplication.h"
+
 #include <QString>
 
 // Who assembles a document: the export reports an unopenable template, the letter saves first.
 enum class AssemblyVariant { Export, Letter };
+
+// The running word processor, started when none runs.
+WordApplicationRef ObtainWord();
 
 // Opens the template in the word processor, writes the bookmark table's values into the
 // bookmarks of their names (last pair first, rows of one column joined by paragraph breaks) and
