@@ -38,6 +38,7 @@ private slots:
     void modes();
     void unwritableOutputReachesCaller();
     void longUserNameReachesCaller();
+    void longPathIsCutForTheRowOnly();
     void reprintShowsLatestEntry();
 
 private:
@@ -174,7 +175,6 @@ void tst_SorviExport::producesAndArchives() {
     QCOMPARE(entry->FieldAsString(2), QDir::cleanPath(path(output)));
     QFile produced(path(output));
     QVERIFY(produced.open(QIODevice::ReadOnly));
-    QCOMPARE(entry->FieldAsString(3).toUtf8().size() > 0, true);
     QCOMPARE(entry->FieldAsString(4), QStringLiteral("REFERENTKA"));
     QCOMPARE(entry->FieldAsString(5), QStringLiteral("REFERENTKA"));
     QCOMPARE(entry->FieldAsDate(6), QDate::currentDate().startOfDay());
@@ -293,6 +293,22 @@ void tst_SorviExport::longUserNameReachesCaller() {
     QVERIFY(messages_[0].endsWith(" WHERE S.ID=1"));
     QVERIFY(QFile::exists(path("izpis.docx")));
     QCOMPARE(archived(), 0);
+}
+
+void tst_SorviExport::longPathIsCutForTheRowOnly() {
+    const QString folder = path(QString(200, QLatin1Char('d')));
+    QVERIFY(QDir().mkpath(folder));
+    const QString output = folder + QStringLiteral("/") + QString(80, QLatin1Char('f')) + ".docx";
+    QVERIFY(output.size() > 255);
+    QCOMPARE(sorvi(1, {}, {}, {}, output), 0);
+    TOracleDataSet entry;
+    entry.SetSession(session_.get());
+    entry.SQL() << "SELECT DOKUMENT, DATOTEKA FROM DOKUMENTI_ARHIV";
+    entry.Open();
+    QCOMPARE(entry.Fields(0).AsString(), QDir::cleanPath(output).left(255));
+    QFile produced(output);
+    QVERIFY(produced.open(QIODevice::ReadOnly));
+    QCOMPARE(entry.Fields(1).AsBytes(), produced.readAll());
 }
 
 void tst_SorviExport::reprintShowsLatestEntry() {

@@ -70,6 +70,14 @@ void tst_TextHelpers::substituteParameters_data() {
     QTest::newRow("every colon counts") << "SELECT ':X' T, :Y" << "a;b" << "SELECT 'a ' T, b  ";
     QTest::newRow("double colon") << "::" << "1;2" << "1 2  ";
     QTest::newRow("a question mark counts") << "A=? B=:B" << "1;2" << "A=1  B=2  ";
+    QStringList placeholders, values, filled;
+    for (int i = 1; i <= 150; ++i) {
+        placeholders << QStringLiteral(":P%1").arg(i);
+        values << QString::number(i);
+        filled << QString::number(i) + (i == 150 ? QStringLiteral("  ") : QStringLiteral(" "));
+    }
+    QTest::newRow("any number of values")
+        << placeholders.join(',') << values.join(';') << filled.join(',');
     QTest::newRow("letters customer, letter, vessel")
         << "K=:KUPEC AND O=:OPOMIN" << "1207;35;0" << "K=1207  AND O=35 ";
 }
