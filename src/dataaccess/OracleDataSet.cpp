@@ -263,14 +263,20 @@ void TOracleDataSet::writeChanges() {
         values << QLatin1Char(':') + variable;
         variables.insert(variable, buffer_[size_t(i)]);
     }
+    // Every write reports the row's ROWID, which an update may change on some databases.
+    auto takeRowId = [this](const ResultSet& result) {
+        if (result.rows.empty())
+            throw EOracleError(QStringLiteral("%1: Record not found: it was deleted by another user")
+                                   .arg(objectName()));
+        buffer_[size_t(rowIdField_)] = result.rows.front().front();
+    };
     if (state_ == TDataSetState::Insert) {
         const QString sql =
             columns.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING ROWID").arg(table)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ROWID")
                       .arg(table, columns.join(QLatin1String(", ")), values.join(QLatin1String(", ")));
-        const ResultSet result = session().Execute(sql, variables);
-        buffer_[size_t(rowIdField_)] = result.lastInsertId;
+        takeRowId(session().Execute(sql, variables));
         return;
     }
     if (columns.isEmpty())
@@ -279,13 +285,9 @@ void TOracleDataSet::writeChanges() {
     for (int i = 0; i < columns.size(); ++i)
         assignments << columns[i] + QLatin1Char('=') + values[i];
     variables.insert(rowIdVariable, data_.value(current_, rowIdField_));
-    const ResultSet result = session().Execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE ROWID=:%3")
-            .arg(table, assignments.join(QLatin1String(", ")), rowIdVariable),
-        variables);
-    if (result.rowsAffected == 0)
-        throw EOracleError(
-            QStringLiteral("%1: Record not found: it was deleted by another user").arg(objectName()));
+    takeRowId(session().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ROWID=:%3 RETURNING ROWID")
+                                    .arg(table, assignments.join(QLatin1String(", ")), rowIdVariable),
+                                variables));
 }
 
 void TOracleDataSet::Post() {

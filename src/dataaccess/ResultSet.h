@@ -14,7 +14,6 @@ struct ResultSet {
     std::vector<FieldInfo> fields;
     std::vector<ResultRow> rows;
     int rowsAffected = -1;
-    QVariant lastInsertId;
 
     qsizetype rowCount() const { return qsizetype(rows.size()); }
     const QVariant& value(qsizetype row, qsizetype column) const {

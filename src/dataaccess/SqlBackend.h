@@ -29,4 +29,6 @@ public:
     virtual QVariant bindValue(const QVariant& value) const = 0;
     // The table names of the database, upper case.
     virtual QStringList tables() = 0;
+    // True when an error inside a transaction spoils the rest of it (so statements need guards).
+    virtual bool failingStatementAbortsTransaction() const { return false; }
 };

@@ -1,6 +1,7 @@
 #include "SqlConnection.h"
 
 #include "OracleError.h"
+#include "PostgresBackend.h"
 #include "SqlBackend.h"
 #include "SqliteBackend.h"
 
@@ -29,10 +30,9 @@ std::unique_ptr<SqlBackend> openBackend(const DatabaseUrl& url) {
     case DatabaseUrl::Kind::Sqlite:
         return std::make_unique<SqliteBackend>(url, nextConnectionName());
     case DatabaseUrl::Kind::Postgres:
-        break;
+        return std::make_unique<PostgresBackend>(url, nextConnectionName());
     }
-    throw EOracleError(QStringLiteral("PostgreSQL databases are not supported by this build: %1")
-                           .arg(url.displayText()));
+    return nullptr;
 }
 
 } // namespace
@@ -125,7 +125,6 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
         }
     } else {
         result->rowsAffected = query.numRowsAffected();
-        result->lastInsertId = query.lastInsertId();
     }
 }
 
@@ -140,7 +139,8 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     ResultSet result;
     const bool changes = rewrite.kind == SqlDialect::StatementKind::Dml ||
                          rewrite.kind == SqlDialect::StatementKind::Ddl;
-    if (!changes) {
+    const bool guarded = changes || (transaction_ && backend_->failingStatementAbortsTransaction());
+    if (!guarded) {
         for (const auto& statement : rewrite.statements)
             run(statement, variables, oracleSql, &result);
         return result;
@@ -148,7 +148,8 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     // Each Oracle statement is atomic: its backend statements run in one savepoint, and a
     // failure undoes them without touching the rest of the transaction.
     const bool wasOpen = transaction_;
-    ensureTransaction();
+    if (changes)
+        ensureTransaction();
     static const QString savepoint = QStringLiteral("sorvi_statement");
     control(QStringLiteral("SAVEPOINT ") + savepoint);
     try {
@@ -162,6 +163,8 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
         throw;
     }
     releaseSavepoint(savepoint);
+    if (!changes)
+        return result;
     dirty_ = true;
     if (rewrite.kind == SqlDialect::StatementKind::Ddl)
         commit(); // data definition commits, as in Oracle

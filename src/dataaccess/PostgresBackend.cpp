@@ -1,0 +1,200 @@
+#include "PostgresBackend.h"
+
+#include "OracleError.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Type numbers of pg_type that decide a field's kind.
+enum : Oid {
+    BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
+    Float4Oid = 700, Float8Oid = 701, DateOid = 1082, TimestampOid = 1114,
+    TimestamptzOid = 1184, NumericOid = 1700
+};
+
+TFieldKind kindOf(Oid type, int modifier) {
+    switch (type) {
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        return TFieldKind::Integer;
+    case NumericOid:
+        // NUMERIC(p,s) carries ((p << 16) | s) + 4; NUMERIC without precision carries -1.
+        return modifier >= 4 && ((modifier - 4) & 0xffff) == 0 ? TFieldKind::Integer
+                                                               : TFieldKind::Float;
+    case Float4Oid:
+    case Float8Oid:
+        return TFieldKind::Float;
+    case DateOid:
+    case TimestampOid:
+    case TimestamptzOid:
+        return TFieldKind::DateTime;
+    case ByteaOid:
+        return TFieldKind::Blob;
+    default:
+        return TFieldKind::String;
+    }
+}
+
+// Oracle reports unquoted names in upper case; PostgreSQL keeps them in lower case.
+QString reportedName(const char* name) {
+    const QString text = QString::fromUtf8(name);
+    return text == text.toLower() ? text.toUpper() : text;
+}
+
+// Oracle's TRUNC takes dates and numbers; PostgreSQL's trunc takes numbers only.
+const char* const truncFunctions[] = {
+    "CREATE FUNCTION pg_temp.trunc(timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT date_trunc(''day'', $1)::timestamp(0)'",
+    "CREATE FUNCTION pg_temp.trunc(timestamp, text) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT date_trunc(CASE upper($2) WHEN 'MM' THEN 'month' WHEN 'MON' THEN 'month' "
+    "WHEN 'MONTH' THEN 'month' WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'YY' THEN "
+    "'year' ELSE 'day' END, $1)::timestamp(0)$$",
+    "CREATE FUNCTION pg_temp.trunc(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT pg_catalog.trunc($1)'",
+    "CREATE FUNCTION pg_temp.trunc(numeric, integer) RETURNS numeric LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT pg_catalog.trunc($1, $2)'",
+    "CREATE FUNCTION pg_temp.trunc(double precision) RETURNS double precision LANGUAGE sql "
+    "IMMUTABLE AS 'SELECT pg_catalog.trunc($1)'",
+};
+
+} // namespace
+
+PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connectionName) {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db_.isValid())
+        throw EOracleError(QStringLiteral("Cannot open the database %1: the PostgreSQL driver "
+                                          "of Qt is not installed (libqt6sql6-psql)")
+                               .arg(url.displayText()));
+    db_.setDatabaseName(url.database);
+    db_.setHostName(url.host);
+    if (url.port > 0)
+        db_.setPort(url.port);
+    db_.setUserName(url.user);
+    db_.setPassword(url.password);
+    db_.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=sorvi"));
+    if (!db_.open()) {
+        const QString reason = db_.lastError().databaseText().trimmed();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw EOracleError(QStringLiteral("Cannot open the database %1: %2")
+                               .arg(url.displayText(), reason.isEmpty() ? QStringLiteral("refused")
+                                                                        : reason));
+    }
+    execute(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    // SYSDATE is the local time of the office, not of the server.
+    const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+    static const QRegularExpression safeZone(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
+    if (safeZone.match(zone).hasMatch()) {
+        try {
+            execute(QStringLiteral("SET TIME ZONE '%1'").arg(zone));
+        } catch (const EOracleError&) {
+            // The server does not know the zone by that name: its own stays.
+        }
+    }
+    for (const char* function : truncFunctions)
+        execute(QString::fromLatin1(function));
+}
+
+PostgresBackend::~PostgresBackend() {
+    const QString name = db_.connectionName();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+void PostgresBackend::execute(const QString& sql, const QVariantList& values) const {
+    QSqlQuery query(db_);
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw EOracleError(query.lastError().databaseText(), sql);
+}
+
+void PostgresBackend::beginWriteTransaction() { execute(QStringLiteral("BEGIN")); }
+
+void PostgresBackend::lock(const QString& name) {
+    execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+}
+
+QString PostgresBackend::lookup(const QString& sql, const QVariantList& values) const {
+    QSqlQuery query(db_);
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+QString PostgresBackend::tableName(unsigned int oid) const {
+    if (oid == InvalidOid)
+        return {};
+    auto found = tables_.find(oid);
+    if (found == tables_.end())
+        found = tables_.insert(oid, lookup(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"),
+                                           {oid}));
+    return *found;
+}
+
+QString PostgresBackend::columnName(unsigned int oid, int number) const {
+    if (oid == InvalidOid || number <= 0)
+        return {};
+    const QPair<unsigned int, int> key(oid, number);
+    auto found = columns_.find(key);
+    if (found == columns_.end())
+        found = columns_.insert(
+            key, lookup(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = ? AND "
+                                       "attnum = ?"),
+                        {oid, number}));
+    return *found;
+}
+
+std::vector<FieldInfo> PostgresBackend::describeColumns(const QSqlQuery& query) const {
+    const QVariant handle = query.result()->handle();
+    std::vector<FieldInfo> fields;
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGresult*") != 0)
+        return fields;
+    const auto* result = *static_cast<PGresult* const*>(handle.constData());
+    const int count = PQnfields(result);
+    fields.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        FieldInfo field;
+        field.name = reportedName(PQfname(result, i));
+        field.kind = kindOf(PQftype(result, i), PQfmod(result, i));
+        // A number computed by the query (a literal, an aggregate) is Oracle's NUMBER.
+        if (field.kind == TFieldKind::Integer && PQftable(result, i) == InvalidOid)
+            field.kind = TFieldKind::Float;
+        field.table = tableName(PQftable(result, i));
+        field.column = columnName(PQftable(result, i), PQftablecol(result, i));
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+QVariant PostgresBackend::bindValue(const QVariant& value) const {
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    default:
+        return value;
+    }
+}
+
+QStringList PostgresBackend::tables() {
+    QStringList names = db_.tables();
+    for (QString& name : names)
+        name = name.toUpper();
+    return names;
+}
