@@ -18,8 +18,6 @@ public:
     // An advisory lock on a hash of the name, held until the transaction ends.
     void lock(const QString& name) override;
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
-    QVariant bindValue(const QVariant& value) const override;
-    QStringList tables() override;
     // PostgreSQL aborts a transaction at its first error, so every statement in one is guarded.
     bool failingStatementAbortsTransaction() const override { return true; }
 

@@ -25,10 +25,10 @@ public:
     virtual void lock(const QString& name) = 0;
     // The result columns of an executed query.
     virtual std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const = 0;
-    // A bind value in the form the engine stores for it.
-    virtual QVariant bindValue(const QVariant& value) const = 0;
+    // A bind value in the form the engine stores for it: dates as 'YYYY-MM-DD HH:MM:SS' texts.
+    virtual QVariant bindValue(const QVariant& value) const;
     // The table names of the database, upper case.
-    virtual QStringList tables() = 0;
+    virtual QStringList tables();
     // True when an error inside a transaction spoils the rest of it (so statements need guards).
     virtual bool failingStatementAbortsTransaction() const { return false; }
 };

@@ -149,21 +149,3 @@ std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) co
     }
     return fields;
 }
-
-QVariant SqliteBackend::bindValue(const QVariant& value) const {
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    default:
-        return value;
-    }
-}
-
-QStringList SqliteBackend::tables() {
-    QStringList names = db_.tables();
-    for (QString& name : names)
-        name = name.toUpper();
-    return names;
-}

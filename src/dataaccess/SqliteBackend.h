@@ -15,8 +15,6 @@ public:
     // The write transaction holds the database's one write lock, which serves every name.
     void lock(const QString&) override {}
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
-    QVariant bindValue(const QVariant& value) const override;
-    QStringList tables() override;
 
 private:
     QSqlDatabase db_;

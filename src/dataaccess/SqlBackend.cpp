@@ -1,0 +1,22 @@
+#include "SqlBackend.h"
+
+#include <QDate>
+#include <QDateTime>
+
+QVariant SqlBackend::bindValue(const QVariant& value) const {
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    default:
+        return value;
+    }
+}
+
+QStringList SqlBackend::tables() {
+    QStringList names = database().tables();
+    for (QString& name : names)
+        name = name.toUpper();
+    return names;
+}
