@@ -1,5 +1,6 @@
-// The whole export per document on the embedded database: template row, query, fill, save,
-// archive row with the file's bytes, durable commits; and its phases on their own.
+// The whole export per document: template row, query, fill, save, archive row with the file's
+// bytes, durable commits; and its phases on their own. On the embedded database, or on the
+// (empty) database that SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
 #include "BenchTemplates.h"
 #include "CallLifecycle.h"
 #include "DocumentArchive.h"
@@ -31,8 +32,14 @@ struct Office {
 
     Office() {
         writeBookmarkTemplate(templatePath, bookmarks);
-        session.SetLogonDatabase(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("office.db")));
+        const QString url = qEnvironmentVariable("SORVI_BENCH_DATABASE");
+        session.SetLogonDatabase(url.isEmpty() ? QStringLiteral("sqlite:") +
+                                                     dir.filePath(QStringLiteral("office.db"))
+                                               : url);
         session.LogOn();
+        for (const char* table : {"BENCH", "SORVI", "DOKUMENTI_ARHIV"})
+            if (session.TableNames().contains(QLatin1String(table)))
+                session.Execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
         QStringList columns, values;
         for (int i = 1; i <= bookmarks; ++i) {
             columns << QStringLiteral("F%1 VARCHAR2(40)").arg(i);

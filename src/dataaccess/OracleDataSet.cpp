@@ -209,11 +209,22 @@ void TOracleDataSet::Insert() { startInsert(false); }
 void TOracleDataSet::Edit() {
     if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
         return;
-    if (!Active() || current_ < 0)
-        throw EOracleError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
+    if (Active() && current_ < 0) {
+        Insert(); // editing an empty dataset starts its first record
+        return;
+    }
+    if (!Active())
+        throw EOracleError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
                                .arg(objectName()));
     buffer_ = data_.rows[size_t(current_)];
     startEditing(TDataSetState::Edit);
+}
+
+QString TOracleDataSet::DisplayText(int row, int field) const {
+    const bool editing = state_ == TDataSetState::Edit || state_ == TDataSetState::Insert;
+    const QVariant& raw = editing && row == current_ ? buffer_[size_t(field)]
+                                                     : data_.value(row, field);
+    return FieldValue::toText(raw, fieldInfo(field).kind);
 }
 
 bool TOracleDataSet::Modified() const {

@@ -55,7 +55,8 @@ public:
     int RecNo() const { return current_ + 1; }
     void SetRecNo(int recNo);
 
-    // Editing: a new record at the end or at the current position, a change of the current one.
+    // Editing: a new record at the end or at the current position, a change of the current one
+    // (of a new first record when the dataset is empty).
     void Append();
     void Insert();
     void Edit();
@@ -65,6 +66,8 @@ public:
     void Cancel();
     // Deletes the current record in the database.
     void Delete();
+    // The text of a field of any row, as the field shows it (the pending change on the current).
+    QString DisplayText(int row, int field) const;
     // True when a field changed since Edit, Append or Insert.
     bool Modified() const;
 

@@ -140,7 +140,9 @@ void tst_OracleDataSet::navigationFlags() {
     TOracleDataSet& empty = open(QStringLiteral("SELECT ID FROM SORVI WHERE ID < 0"));
     QVERIFY(empty.Bof() && empty.Eof() && empty.IsEmpty());
     QVERIFY(empty.Fields(0).IsNull());
-    QVERIFY_THROWS_EXCEPTION(EOracleError, empty.Edit());
+    empty.Edit(); // on an empty dataset, editing starts a first record
+    QCOMPARE(empty.State(), TDataSetState::Insert);
+    QCOMPARE(empty.RecordCount(), 1);
 }
 
 void tst_OracleDataSet::editAppendDeleteCommitOnPost() {
