@@ -3,10 +3,12 @@
 #include "CommandLine.h"
 #include "DocumentCommand.h"
 #include "InitCommand.h"
+#include "WindowCommand.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@ struct Command {
     const char* name;
     const char* summary;
     std::function<int(const QStringList&)> run;
+    bool window = false; // shows a window of its own
 };
 
 const Command commands[] = {
@@ -23,6 +26,7 @@ const Command commands[] = {
      RunInitCommand},
     {"document", "produce a document from a template and archive it", RunDocumentCommand},
     {"archive", "list the archived documents or get one back", RunArchiveCommand},
+    {"templates", "edit the templates (a window)", RunTemplatesCommand, true},
 };
 
 void printUsage(FILE* to) {
@@ -39,35 +43,41 @@ void printUsage(FILE* to) {
                to);
 }
 
-} // namespace
-
 bool displayReachable() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+const Command* findCommand(const char* name) {
+    for (const Command& command : commands)
+        if (name && std::strcmp(name, command.name) == 0)
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const Command* command = findCommand(argc > 1 ? argv[1] : nullptr);
     // Without a screen nothing is shown: messages go to standard error, and the commands that
     // show no window of their own run without the GUI libraries' weight.
-    const bool display = displayReachable();
+    const bool gui = displayReachable() || (command && command->window);
     ApplicationScope::UseOffscreenWithoutDisplay();
     std::unique_ptr<QCoreApplication> application =
-        display ? std::make_unique<QApplication>(argc, argv)
-                : std::make_unique<QCoreApplication>(argc, argv);
+        gui ? std::make_unique<QApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sorvi"));
     QStringList arguments = QCoreApplication::arguments();
     const QString name = arguments.value(1);
+    if (command) {
+        arguments.removeAt(1);
+        arguments[0] = QStringLiteral("sorvi ") + name;
+        return command->run(arguments);
+    }
     if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {
         printUsage(name.isEmpty() ? stderr : stdout);
         return name.isEmpty() ? ExitUsage : ExitSuccess;
-    }
-    for (const Command& command : commands) {
-        if (name == QLatin1String(command.name)) {
-            arguments.removeAt(1);
-            arguments[0] = QStringLiteral("sorvi ") + name;
-            return command.run(arguments);
-        }
     }
     std::fprintf(stderr, "sorvi: unknown command '%s'\n\n", qPrintable(name));
     printUsage(stderr);

@@ -115,10 +115,16 @@ PostgresBackend::~PostgresBackend() {
 
 void PostgresBackend::execute(const QString& sql, const QVariantList& values) const {
     QSqlQuery query(db_);
-    query.prepare(sql);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
+    bool ran = false;
+    if (values.isEmpty()) {
+        ran = query.exec(sql); // SET and CREATE cannot be prepared
+    } else {
+        query.prepare(sql);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran)
         throw EOracleError(query.lastError().databaseText(), sql);
 }
 
@@ -162,7 +168,9 @@ QString PostgresBackend::columnName(unsigned int oid, int number) const {
 std::vector<FieldInfo> PostgresBackend::describeColumns(const QSqlQuery& query) const {
     const QVariant handle = query.result()->handle();
     std::vector<FieldInfo> fields;
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGresult*") != 0)
+    // libpq's PGresult is struct pg_result.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_result*") != 0 &&
+                              qstrcmp(handle.typeName(), "PGresult*") != 0))
         return fields;
     const auto* result = *static_cast<PGresult* const*>(handle.constData());
     const int count = PQnfields(result);

@@ -29,6 +29,8 @@ public:
     virtual QVariant bindValue(const QVariant& value) const;
     // The table names of the database, upper case.
     virtual QStringList tables();
+    // True when queries may stream their rows (forward only) while the backend describes them.
+    virtual bool forwardOnlyQueries() const { return true; }
     // True when an error inside a transaction spoils the rest of it (so statements need guards).
     virtual bool failingStatementAbortsTransaction() const { return false; }
 };

@@ -99,20 +99,29 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
                         ResultSet* result) {
     qCDebug(lcSql).noquote() << statement.text;
     QSqlQuery query(backend_->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement.text))
-        throw EOracleError(errorText(query.lastError()), oracleSql);
-    for (const QString& name : statement.bindNames) {
-        const auto found = variables.constFind(name);
-        if (found == variables.cend())
-            throw EOracleError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name),
-                               oracleSql);
-        const QVariant& value = *found;
-        // Oracle stores an empty text as null.
-        const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
-        query.addBindValue(emptyText ? QVariant() : backend_->bindValue(value));
+    query.setForwardOnly(backend_->forwardOnlyQueries());
+    // Statements without variables run as they are (PostgreSQL prepares queries and changes
+    // only); the others are prepared and bound.
+    bool ran = false;
+    if (statement.bindNames.isEmpty()) {
+        ran = query.exec(statement.text);
+    } else {
+        if (!query.prepare(statement.text))
+            throw EOracleError(errorText(query.lastError()), oracleSql);
+        for (const QString& name : statement.bindNames) {
+            const auto found = variables.constFind(name);
+            if (found == variables.cend())
+                throw EOracleError(
+                    QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), oracleSql);
+            const QVariant& value = *found;
+            // Oracle stores an empty text as null.
+            const bool emptyText =
+                value.typeId() == QMetaType::QString && value.toString().isEmpty();
+            query.addBindValue(emptyText ? QVariant() : backend_->bindValue(value));
+        }
+        ran = query.exec();
     }
-    if (!query.exec())
+    if (!ran)
         throw EOracleError(errorText(query.lastError()), oracleSql);
     if (query.isSelect()) {
         result->fields = backend_->describeColumns(query);

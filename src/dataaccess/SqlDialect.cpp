@@ -5,7 +5,9 @@
 #include <QStringBuilder>
 
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <span>
 #include <utility>
 
 namespace SqlDialect {
@@ -33,6 +35,25 @@ QString storedName(const Token& token) {
     if (token.type == TokenType::QuotedIdentifier)
         return bareIdentifier(token).toString().replace(u"\"\""_s, u"\""_s);
     return token.text.toString().toUpper();
+}
+
+// ASCII case folding: words hold no control characters that it could confuse.
+bool sameLetterIgnoringCase(QChar a, char b) {
+    return (a.unicode() | 0x20) == (uchar(b) | 0x20);
+}
+
+bool sameLettersIgnoringCase(QStringView word, QLatin1StringView keyword) {
+    for (qsizetype k = 0; k < word.size(); ++k)
+        if (!sameLetterIgnoringCase(word[k], keyword[k].toLatin1()))
+            return false;
+    return true;
+}
+
+// Whether an unquoted word is the keyword, in any case. Most words differ in size or first letter.
+inline bool isKeyword(QStringView word, QLatin1StringView keyword) {
+    return word.size() == keyword.size() &&
+           sameLetterIgnoringCase(word[0], keyword[0].toLatin1()) &&
+           sameLettersIgnoringCase(word, keyword);
 }
 
 bool sameIdentifier(const Token& a, const Token& b) {
@@ -118,17 +139,14 @@ public:
     // The token after i, or after the whole group when i opens one.
     int after(int i) const { return opensGroup(i) ? m_closing[i] + 1 : i + 1; }
 
-    bool isWord(int i, QLatin1StringView word) const {
+    bool isWord(int i, QLatin1StringView word) const { return isAnyWord(i, {word}); }
+    bool isAnyWord(int i, std::initializer_list<QLatin1StringView> words) const {
         if (i < 0 || i >= size() || m_tokens[i].type != TokenType::Word)
             return false;
-        // ASCII case folding: words hold no control characters that it could confuse.
-        const QStringView text = m_tokens[i].text;
-        if (text.size() != word.size())
-            return false;
-        for (qsizetype k = 0; k < text.size(); ++k)
-            if ((text[k].unicode() | 0x20) != (uchar(word[k].toLatin1()) | 0x20))
-                return false;
-        return true;
+        for (const QLatin1StringView word : words)
+            if (isKeyword(m_tokens[i].text, word))
+                return true;
+        return false;
     }
     bool isPunctuation(int i, char16_t punctuation) const {
         return i >= 0 && i < size() && m_tokens[i].isPunctuation(punctuation);
@@ -182,17 +200,23 @@ private:
 class Emitter;
 struct TableDefinition;
 using TableRule = std::vector<Statement> (*)(const TableDefinition&, Emitter&);
+// Writes a call whose arguments are the group opened at the token `open`.
+using CallRule = void (*)(int open, Emitter&);
 
 // What one backend makes of the Oracle constructs the rewriter recognises.
 struct Rules {
-    QStringView placeholder;    // a bind variable
-    QStringView sysdate;        // SYSDATE in an expression
-    QStringView sysdateDefault; // SYSDATE right after DEFAULT
-    QStringView dualTable;      // the table DUAL; its alias follows
-    bool nameRowidColumns;      // a ROWID select item needs "AS ROWID"
-    TableRule createTable;      // CREATE TABLE t (...)
-    TableRule addColumns;       // ALTER TABLE t ADD (...)
-    TableRule modifyColumns;    // ALTER TABLE t MODIFY (...)
+    QStringView placeholder;      // a bind variable
+    QStringView rowidPlaceholder; // a bind variable compared with ROWID
+    QStringView sysdate;          // SYSDATE in an expression
+    QStringView sysdateDefault;   // SYSDATE right after DEFAULT
+    QStringView dualTable;        // the table DUAL; its alias follows
+    QStringView rowid;            // the pseudo-column ROWID
+    QStringView trunc;            // the function TRUNC
+    CallRule toDate;              // TO_DATE(...); null keeps the call as it is
+    bool upperCaseWords;          // unquoted words are written in upper case
+    TableRule createTable;        // CREATE TABLE t (...)
+    TableRule addColumns;         // ALTER TABLE t ADD (...)
+    TableRule modifyColumns;      // ALTER TABLE t MODIFY (...)
 };
 
 // A FROM item of a query that outer-joins with (+).
@@ -211,8 +235,15 @@ public:
 
     // Writes tokens [begin, end), which must not cut a parenthesised group.
     void emitRange(int begin, int end) {
-        for (int i = begin; i < end;)
-            i = m_tokens.isWord(i, "SELECT"_L1) ? emitQueryBlock(i, end) : emitToken(i);
+        for (int i = begin; i < end;) {
+            const Token& token = m_tokens[i];
+            if (token.type == TokenType::Word && isKeyword(token.text, "SELECT"_L1))
+                i = emitQueryBlock(i, end);
+            else if (token.type == TokenType::Word && isKeyword(token.text, "RETURNING"_L1))
+                i = emitReturning(i, end);
+            else
+                i = emitToken(i);
+        }
     }
     void emitRange(Range range) { emitRange(range.begin, range.end); }
     // Writes text of the rewriter's own.
@@ -229,10 +260,9 @@ private:
         const Token& token = m_tokens[i];
         switch (token.type) {
         case TokenType::Word:
-            emitWord(i);
-            break;
+            return emitWord(i);
         case TokenType::BindVariable:
-            write(m_rules.placeholder);
+            write(isComparedWithRowid(i) ? m_rules.rowidPlaceholder : m_rules.placeholder);
             m_binds.append(token.text.sliced(1).toString().toUpper());
             break;
         case TokenType::Whitespace:
@@ -263,22 +293,55 @@ private:
         return close + 1;
     }
 
-    void emitWord(int i) {
+    int emitWord(int i) {
         const int previous = m_tokens.previous(i);
         const int next = m_tokens.next(i);
+        const bool qualifier = m_tokens.isPunctuation(next, u'.');
         const auto unqualified = [&] {
-            return !m_tokens.isPunctuation(previous, u'.') && !m_tokens.isPunctuation(next, u'.');
+            return !qualifier && !m_tokens.isPunctuation(previous, u'.');
         };
-        if (m_tokens.isWord(i, "SYSDATE"_L1) && unqualified())
+        const auto call = [&] { return unqualified() && m_tokens.opensGroup(next); };
+        const QStringView word = m_tokens[i].text;
+        if (isKeyword(word, "SYSDATE"_L1) && unqualified()) {
             write(m_tokens.isWord(previous, "DEFAULT"_L1) ? m_rules.sysdateDefault
                                                           : m_rules.sysdate);
-        else if (m_tokens.isWord(i, "NVL"_L1) && m_tokens.isPunctuation(next, u'(') &&
-                 unqualified())
+        } else if (isKeyword(word, "NVL"_L1) && call()) {
             write(u"COALESCE");
-        else if (m_tokens.isWord(i, "MINUS"_L1) && unqualified())
+        } else if (isKeyword(word, "TRUNC"_L1) && call()) {
+            write(m_rules.trunc);
+        } else if (m_rules.toDate && isKeyword(word, "TO_DATE"_L1) && call()) {
+            m_rules.toDate(next, *this);
+            return m_tokens.closing(next) + 1;
+        } else if (isKeyword(word, "MINUS"_L1) && unqualified()) {
             write(u"EXCEPT");
-        else
-            writeUpper(m_tokens[i].text);
+        } else if (isKeyword(word, "ROWID"_L1) && !qualifier) {
+            write(m_rules.rowid);
+        } else if (m_rules.upperCaseWords) {
+            writeUpper(word);
+        } else {
+            write(word);
+        }
+        return i + 1;
+    }
+
+    // Whether the bind variable at i is compared with ROWID: "ROWID = :X" or ":X = ROWID".
+    bool isComparedWithRowid(int bind) const {
+        const auto isRowid = [&](int i) {
+            return m_tokens.isWord(i, "ROWID"_L1) &&
+                   !m_tokens.isPunctuation(m_tokens.next(i), u'.');
+        };
+        const int before = m_tokens.previous(bind);
+        const int after = m_tokens.next(bind);
+        return (isComparison(before) && isRowid(m_tokens.previous(before))) ||
+               (isComparison(after) && isRowid(m_tokens.next(after)));
+    }
+
+    bool isComparison(int i) const {
+        if (i < 0 || i >= m_tokens.size() || m_tokens[i].type != TokenType::Punctuation)
+            return false;
+        const QStringView text = m_tokens[i].text;
+        return text == u"=" || text == u"<>" || text == u"!=" || text == u"<" || text == u">" ||
+               text == u"<=" || text == u">=";
     }
 
     // One SELECT ... [FROM ...] [WHERE ...] [...] up to the end or a set operator.
@@ -303,7 +366,7 @@ private:
         }
         const bool outerDropMarkers = std::exchange(m_dropMarkers, false);
         emitToken(select);
-        emitSelectList({select + 1, from >= 0 ? from : blockEnd});
+        emitColumnList({select + 1, from >= 0 ? from : blockEnd});
         if (from >= 0) {
             const int whereEnd = tail >= 0 ? tail : blockEnd;
             const int fromEnd = where >= 0 ? where : whereEnd;
@@ -321,24 +384,26 @@ private:
     }
 
     bool isSetOperator(int i) const {
-        for (const QLatin1StringView word : {"UNION"_L1, "INTERSECT"_L1, "MINUS"_L1, "EXCEPT"_L1})
-            if (m_tokens.isWord(i, word))
-                return true;
-        return false;
+        return m_tokens.isAnyWord(i, {"UNION"_L1, "INTERSECT"_L1, "MINUS"_L1, "EXCEPT"_L1});
     }
 
     bool endsWhereClause(int i) const {
-        for (const QLatin1StringView word :
-             {"GROUP"_L1, "HAVING"_L1, "ORDER"_L1, "CONNECT"_L1, "START"_L1, "FOR"_L1, "MODEL"_L1,
-              "WINDOW"_L1, "FETCH"_L1, "OFFSET"_L1})
-            if (m_tokens.isWord(i, word))
-                return true;
-        return false;
+        return m_tokens.isAnyWord(i, {"GROUP"_L1, "HAVING"_L1, "ORDER"_L1, "CONNECT"_L1, "START"_L1,
+                                      "FOR"_L1, "MODEL"_L1, "WINDOW"_L1, "FETCH"_L1, "OFFSET"_L1});
     }
 
-    void emitSelectList(Range list) {
-        if (!m_rules.nameRowidColumns)
-            return emitRange(list.begin, list.end);
+    // RETURNING and its column list, up to INTO or the end.
+    int emitReturning(int returning, int end) {
+        int listEnd = returning + 1;
+        while (listEnd < end && !m_tokens.isWord(listEnd, "INTO"_L1))
+            listEnd = m_tokens.after(listEnd);
+        emitToken(returning);
+        emitColumnList({returning + 1, listEnd});
+        return listEnd;
+    }
+
+    // A select list or a RETURNING list: a ROWID item gets the name ROWID.
+    void emitColumnList(Range list) {
         for (const Range item : m_tokens.splitList(list)) {
             const int last = m_tokens.lastIn(item);
             if (isRowidItem(item, last)) {
@@ -616,7 +681,7 @@ struct TableElement {
     bool constraint = false; // CONSTRAINT, PRIMARY KEY, UNIQUE, CHECK or FOREIGN KEY
     int name = -1;           // the column name
     int type = -1;           // the first word of the column type; -1 when there is none
-    int typeEnd = -1;        // the token after the type name and its parenthesised size
+    int typeEnd = -1;        // the token after the last word or parenthesised size of the type
     CharacterSize size;      // of a length-limited character type
     bool primaryKey = false;
     bool notNull = false;
@@ -630,10 +695,8 @@ struct TableDefinition {
 };
 
 CharacterSize characterSize(const TokenStream& ts, int type, int open) {
-    bool characterType = false;
-    for (const QLatin1StringView word :
-         {"VARCHAR2"_L1, "VARCHAR"_L1, "NVARCHAR2"_L1, "CHAR"_L1, "NCHAR"_L1})
-        characterType = characterType || ts.isWord(type, word);
+    const bool characterType =
+        ts.isAnyWord(type, {"VARCHAR2"_L1, "VARCHAR"_L1, "NVARCHAR2"_L1, "CHAR"_L1, "NCHAR"_L1});
     const int size = ts.next(open);
     int close = ts.next(size);
     CharacterSize result;
@@ -655,6 +718,24 @@ bool hasWordPair(const TokenStream& ts, Range range, QLatin1StringView a, QLatin
     return false;
 }
 
+// Whether a word after a column name starts a default or a constraint rather than a type.
+bool startsColumnAttribute(const TokenStream& ts, int i) {
+    return ts.isAnyWord(i, {"DEFAULT"_L1, "CONSTRAINT"_L1, "NOT"_L1, "NULL"_L1, "PRIMARY"_L1,
+                            "UNIQUE"_L1, "CHECK"_L1, "REFERENCES"_L1});
+}
+
+// The token after a column type of words and parenthesised sizes, as "LONG RAW" or "NUMBER(5)".
+int columnTypeEnd(const TokenStream& ts, int type, int last) {
+    int end = type + 1;
+    for (int i = ts.next(type); i <= last; i = ts.next(end - 1)) {
+        const bool typeWord = ts[i].type == TokenType::Word && !startsColumnAttribute(ts, i);
+        if (!typeWord && !ts.opensGroup(i))
+            break;
+        end = ts.after(i);
+    }
+    return end;
+}
+
 TableElement tableElement(const TokenStream& ts, Range tokens) {
     TableElement element;
     element.tokens = tokens;
@@ -662,23 +743,21 @@ TableElement tableElement(const TokenStream& ts, Range tokens) {
     element.last = ts.lastIn(tokens);
     if (first >= tokens.end)
         fail(u"empty item in a column list"_s);
-    for (const QLatin1StringView word :
-         {"CONSTRAINT"_L1, "PRIMARY"_L1, "UNIQUE"_L1, "CHECK"_L1, "FOREIGN"_L1})
-        element.constraint = element.constraint || ts.isWord(first, word);
+    element.constraint =
+        ts.isAnyWord(first, {"CONSTRAINT"_L1, "PRIMARY"_L1, "UNIQUE"_L1, "CHECK"_L1, "FOREIGN"_L1});
     if (element.constraint)
         return element;
     if (!ts.isIdentifier(first))
         fail(u"a column name expected at offset %1"_s.arg(ts[first].offset));
     element.name = first;
     const int type = ts.next(first);
-    if (type <= element.last && ts[type].type == TokenType::Word) {
+    if (type <= element.last && ts[type].type == TokenType::Word &&
+        !startsColumnAttribute(ts, type)) {
         element.type = type;
-        element.typeEnd = type + 1;
+        element.typeEnd = columnTypeEnd(ts, type, element.last);
         const int open = ts.next(type);
-        if (open <= element.last && ts.opensGroup(open)) {
-            element.typeEnd = ts.closing(open) + 1;
+        if (open < element.typeEnd && ts.opensGroup(open))
             element.size = characterSize(ts, type, open);
-        }
     }
     const Range rest{first, element.last + 1};
     element.primaryKey = hasWordPair(ts, rest, "PRIMARY"_L1, "KEY"_L1);
@@ -713,6 +792,89 @@ TableDefinition tableDefinition(const TokenStream& ts, int table, Range list) {
         if (element.constraint)
             markPrimaryKey(ts, element, definition.elements);
     return definition;
+}
+
+// An Oracle column type and what a backend declares instead.
+struct ColumnType {
+    QLatin1StringView word;       // the Oracle type's first word
+    QLatin1StringView secondWord; // its second word; empty for a type of one word
+    QStringView declared;         // the backend's type
+    bool keepsSize;               // the Oracle size, as "(10)", follows the backend's type
+};
+
+// Whether the column's type, without its size, is the type's word or words.
+bool isColumnType(const TokenStream& ts, const TableElement& element, const ColumnType& type) {
+    if (!ts.isWord(element.type, type.word))
+        return false;
+    const int second = ts.next(element.type);
+    const bool hasSecondWord = second < element.typeEnd && ts[second].type == TokenType::Word;
+    if (type.secondWord.isEmpty())
+        return !hasSecondWord;
+    return hasSecondWord && ts.isWord(second, type.secondWord) &&
+           ts.next(second) >= element.typeEnd;
+}
+
+// Writes a column's type as `types` map it; a character size loses its CHAR or BYTE.
+void emitColumnType(const TableElement& element, std::span<const ColumnType> types,
+                    Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    int written = element.type;
+    for (const ColumnType& type : types) {
+        if (isColumnType(ts, element, type)) {
+            emitter.append(type.declared);
+            written = type.keepsSize ? element.type + 1 : element.typeEnd;
+            break;
+        }
+    }
+    if (element.size.unit >= 0 && written <= element.type + 1) {
+        emitter.emitRange(written, element.type + 1);
+        emitter.append(u"(%1)"_s.arg(element.size.length));
+        written = ts.closing(ts.next(element.type)) + 1;
+    }
+    emitter.emitRange(written, element.typeEnd);
+}
+
+// Writes a column with its type as `types` map it and `suffix` after its last token, or a
+// table constraint as it is.
+void emitTableElement(const TableElement& element, std::span<const ColumnType> types,
+                      QStringView suffix, Emitter& emitter) {
+    int written = element.tokens.begin;
+    if (element.type >= 0) {
+        emitter.emitRange(written, element.type);
+        emitColumnType(element, types, emitter);
+        written = element.typeEnd;
+    }
+    emitter.emitRange(written, element.last + 1);
+    emitter.append(suffix);
+    emitter.emitRange(element.last + 1, element.tokens.end);
+}
+
+// CREATE TABLE with each element of its column list written by `emitElement`.
+Statement createTableStatement(const TableDefinition& definition, Emitter& emitter,
+                               void (*emitElement)(const TableElement&, Emitter&)) {
+    const TokenStream& ts = emitter.tokens();
+    const int open = definition.list.begin - 1;
+    emitter.emitRange(0, open);
+    emitter.append(ts[open].text);
+    int written = definition.list.begin;
+    for (const TableElement& element : definition.elements) {
+        emitter.emitRange(written, element.tokens.begin);
+        emitElement(element, emitter);
+        written = element.tokens.end;
+    }
+    emitter.emitRange(written, ts.size());
+    return emitter.take();
+}
+
+void emitAlterTable(const TableDefinition& definition, Emitter& emitter) {
+    emitter.append(u"ALTER TABLE ");
+    emitter.emitRange(definition.table, definition.table + 1);
+}
+
+[[noreturn]] void failModify(const TokenStream& ts, const TableDefinition& definition,
+                             const TableElement& element, QStringView reason) {
+    fail(u"ALTER TABLE %1 MODIFY (%2) is not supported on %3"_s.arg(
+        storedName(ts[definition.table]), ts.text(element.tokens), reason));
 }
 
 // The text with each `quote` doubled, as inside a quoted identifier or a string literal.
@@ -753,48 +915,20 @@ void appendAllLengthTriggers(std::vector<Statement>& statements, const TableDefi
                                  element.size.length);
 }
 
-// A column as SQLite takes it: a primary-key column NOT NULL and, when INTEGER, INTEGER(38) so
-// that SQLite does not take it for the rowid and invent missing keys; no CHAR or BYTE in a size.
-void emitColumnDefinition(const TableElement& element, Emitter& emitter) {
-    const TokenStream& ts = emitter.tokens();
-    int written = element.tokens.begin;
-    const auto emitUpTo = [&](int end) {
-        emitter.emitRange(written, end);
-        written = end;
-    };
-    if (!element.constraint) {
-        if (element.primaryKey && element.typeEnd == element.type + 1 &&
-            ts.isWord(element.type, "INTEGER"_L1)) {
-            emitUpTo(element.type);
-            emitter.append(u"INTEGER(38)");
-            written = element.typeEnd;
-        } else if (element.size.unit >= 0) {
-            emitUpTo(element.type + 1);
-            emitter.append(u"(%1)"_s.arg(element.size.length));
-            written = element.typeEnd;
-        }
-        if (element.primaryKey && !element.notNull) {
-            emitUpTo(element.last + 1);
-            emitter.append(u" NOT NULL");
-        }
-    }
-    emitUpTo(element.tokens.end);
+// INTEGER(38), so that SQLite does not take an INTEGER key for the rowid and invent missing keys.
+constexpr ColumnType sqliteKeyTypes[] = {{"INTEGER"_L1, {}, u"INTEGER(38)", false}};
+
+// A column as SQLite takes it: a primary-key column NOT NULL and not the rowid.
+void emitSqliteElement(const TableElement& element, Emitter& emitter) {
+    emitTableElement(element,
+                     element.primaryKey ? std::span<const ColumnType>(sqliteKeyTypes)
+                                        : std::span<const ColumnType>(),
+                     element.primaryKey && !element.notNull ? u" NOT NULL" : u"", emitter);
 }
 
 std::vector<Statement> sqliteCreateTable(const TableDefinition& definition, Emitter& emitter) {
-    const TokenStream& ts = emitter.tokens();
-    const int open = definition.list.begin - 1;
-    emitter.emitRange(0, open);
-    emitter.append(ts[open].text);
-    int written = definition.list.begin;
-    for (const TableElement& element : definition.elements) {
-        emitter.emitRange(written, element.tokens.begin);
-        emitColumnDefinition(element, emitter);
-        written = element.tokens.end;
-    }
-    emitter.emitRange(written, ts.size());
-    std::vector<Statement> statements{emitter.take()};
-    appendAllLengthTriggers(statements, definition, ts);
+    std::vector<Statement> statements{createTableStatement(definition, emitter, emitSqliteElement)};
+    appendAllLengthTriggers(statements, definition, emitter.tokens());
     return statements;
 }
 
@@ -805,10 +939,9 @@ std::vector<Statement> sqliteAddColumns(const TableDefinition& definition, Emitt
     for (const TableElement& element : definition.elements) {
         if (element.constraint)
             fail(u"ALTER TABLE ... ADD of a constraint is not supported on SQLite"_s);
-        emitter.append(u"ALTER TABLE ");
-        emitter.emitRange(definition.table, definition.table + 1);
+        emitAlterTable(definition, emitter);
         emitter.append(u" ADD COLUMN ");
-        emitColumnDefinition(element, emitter);
+        emitSqliteElement(element, emitter);
         statements.push_back(emitter.take());
     }
     appendAllLengthTriggers(statements, definition, emitter.tokens());
@@ -823,8 +956,8 @@ std::vector<Statement> sqliteModifyColumns(const TableDefinition& definition, Em
     std::vector<Statement> statements;
     for (const TableElement& element : definition.elements) {
         if (element.constraint || element.size.length < 0 || element.last >= element.typeEnd)
-            fail(u"ALTER TABLE %1 MODIFY (%2) is not supported on SQLite: only the length of a "
-                 "character column can change"_s.arg(table, ts.text(element.tokens)));
+            failModify(ts, definition, element,
+                       u"SQLite: only the length of a character column can change");
         const QString column = storedName(ts[element.name]);
         const QString t = escaped(table, u'"');
         const QString c = escaped(column, u'"');
@@ -840,20 +973,143 @@ std::vector<Statement> sqliteModifyColumns(const TableDefinition& definition, Em
 }
 
 const Rules sqliteRules{
-    u"?",
-    u"STRFTIME('%Y-%m-%d %H:%M:%S','now','localtime')",
-    u"(STRFTIME('%Y-%m-%d %H:%M:%S','now','localtime'))",
-    u"(SELECT 'X' AS DUMMY)",
-    true,
-    sqliteCreateTable,
-    sqliteAddColumns,
-    sqliteModifyColumns,
+    .placeholder = u"?",
+    .rowidPlaceholder = u"?",
+    .sysdate = u"STRFTIME('%Y-%m-%d %H:%M:%S','now','localtime')",
+    .sysdateDefault = u"(STRFTIME('%Y-%m-%d %H:%M:%S','now','localtime'))",
+    .dualTable = u"(SELECT 'X' AS DUMMY)",
+    .rowid = u"ROWID",
+    .trunc = u"TRUNC",
+    .toDate = nullptr,
+    .upperCaseWords = true,
+    .createTable = sqliteCreateTable,
+    .addColumns = sqliteAddColumns,
+    .modifyColumns = sqliteModifyColumns,
+};
+
+// Oracle's types as PostgreSQL declares them. Oracle's INTEGER is NUMBER(38), too large for
+// PostgreSQL's 32-bit INTEGER.
+constexpr ColumnType postgresTypes[] = {
+    {"VARCHAR2"_L1, {}, u"VARCHAR", true},
+    {"NVARCHAR2"_L1, {}, u"VARCHAR", true},
+    {"NUMBER"_L1, {}, u"NUMERIC", true},
+    {"INTEGER"_L1, {}, u"BIGINT", false},
+    {"INT"_L1, {}, u"BIGINT", false},
+    {"SMALLINT"_L1, {}, u"BIGINT", false},
+    {"FLOAT"_L1, {}, u"DOUBLE PRECISION", false},
+    {"BINARY_DOUBLE"_L1, {}, u"DOUBLE PRECISION", false},
+    {"DATE"_L1, {}, u"TIMESTAMP(0)", false},
+    {"BLOB"_L1, {}, u"BYTEA", false},
+    {"RAW"_L1, {}, u"BYTEA", false},
+    {"LONG"_L1, "RAW"_L1, u"BYTEA", false},
+    {"CLOB"_L1, {}, u"TEXT", false},
+    {"LONG"_L1, {}, u"TEXT", false},
+};
+
+void emitPostgresElement(const TableElement& element, Emitter& emitter) {
+    emitTableElement(element, postgresTypes, {}, emitter);
+}
+
+// TO_DATE(a, mask) is TO_TIMESTAMP(a, mask), TO_DATE(a) a cast, both to whole seconds.
+void postgresToDate(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    const Range arguments{open + 1, ts.closing(open)};
+    const std::size_t count = ts.splitList(arguments).size();
+    if (count == 2) {
+        emitter.append(u"CAST(TO_TIMESTAMP");
+        emitter.emitRange(open, arguments.end + 1);
+    } else if (count == 1 && ts.firstIn(arguments) < arguments.end) {
+        emitter.append(u"CAST(");
+        emitter.emitRange(ts.trimmed(arguments));
+    } else {
+        fail(u"TO_DATE at offset %1 needs one or two arguments on PostgreSQL"_s.arg(
+            ts[open].offset));
+    }
+    emitter.append(u" AS TIMESTAMP(0))");
+}
+
+std::vector<Statement> postgresCreateTable(const TableDefinition& definition, Emitter& emitter) {
+    return {createTableStatement(definition, emitter, emitPostgresElement)};
+}
+
+// One ALTER TABLE that adds all columns and constraints at once.
+std::vector<Statement> postgresAddColumns(const TableDefinition& definition, Emitter& emitter) {
+    emitAlterTable(definition, emitter);
+    QStringView separator = u" ";
+    for (const TableElement& element : definition.elements) {
+        emitter.append(separator);
+        emitter.append(element.constraint ? u"ADD " : u"ADD COLUMN ");
+        emitPostgresElement(element, emitter);
+        separator = u", ";
+    }
+    return {emitter.take()};
+}
+
+// What NOT NULL or NULL after a column's type in MODIFY asks for.
+enum class NullChange { None, SetNotNull, DropNotNull, Unsupported };
+
+NullChange nullChange(const TokenStream& ts, int begin, int last) {
+    const int first = ts.firstIn({begin, last + 1});
+    if (first > last)
+        return NullChange::None;
+    const int second = ts.next(first);
+    if (ts.isWord(first, "NULL"_L1) && second > last)
+        return NullChange::DropNotNull;
+    if (ts.isWord(first, "NOT"_L1) && ts.isWord(second, "NULL"_L1) && ts.next(second) > last)
+        return NullChange::SetNotNull;
+    return NullChange::Unsupported;
+}
+
+// One ALTER TABLE with an ALTER COLUMN for each new type and each NULL or NOT NULL.
+std::vector<Statement> postgresModifyColumns(const TableDefinition& definition, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    emitAlterTable(definition, emitter);
+    QStringView separator = u" ";
+    const auto alterColumn = [&](const TableElement& element) {
+        emitter.append(separator);
+        emitter.append(u"ALTER COLUMN ");
+        emitter.emitRange(element.name, element.name + 1);
+        separator = u", ";
+    };
+    for (const TableElement& element : definition.elements) {
+        const NullChange change =
+            element.constraint
+                ? NullChange::Unsupported
+                : nullChange(ts, element.type >= 0 ? element.typeEnd : element.name + 1,
+                             element.last);
+        if (change == NullChange::Unsupported || (element.type < 0 && change == NullChange::None))
+            failModify(ts, definition, element,
+                       u"PostgreSQL: only the type and NULL or NOT NULL of a column can change");
+        if (element.type >= 0) {
+            alterColumn(element);
+            emitter.append(u" TYPE ");
+            emitColumnType(element, postgresTypes, emitter);
+        }
+        if (change != NullChange::None) {
+            alterColumn(element);
+            emitter.append(change == NullChange::SetNotNull ? u" SET NOT NULL" : u" DROP NOT NULL");
+        }
+    }
+    return {emitter.take()};
+}
+
+const Rules postgresRules{
+    .placeholder = u"?",
+    .rowidPlaceholder = u"CAST(? AS tid)",
+    .sysdate = u"LOCALTIMESTAMP(0)",
+    .sysdateDefault = u"LOCALTIMESTAMP(0)",
+    .dualTable = u"(SELECT 'X' AS DUMMY)",
+    .rowid = u"ctid",
+    .trunc = u"pg_temp.trunc",
+    .toDate = postgresToDate,
+    .upperCaseWords = false,
+    .createTable = postgresCreateTable,
+    .addColumns = postgresAddColumns,
+    .modifyColumns = postgresModifyColumns,
 };
 
 const Rules& rulesFor(Backend backend) {
-    if (backend == Backend::Postgres)
-        fail(u"PostgreSQL rewriting is not available"_s);
-    return sqliteRules;
+    return backend == Backend::Postgres ? postgresRules : sqliteRules;
 }
 
 StatementKind kindOf(const TokenStream& ts) {
@@ -915,7 +1171,8 @@ std::vector<Statement> rewriteStatement(const TokenStream& ts, const Rules& rule
             return rules.modifyColumns(tableDefinition(ts, table, columnList(ts, action, end)),
                                        emitter);
     }
-    emitter.emitRange(0, ts.size());
+    emitter.emitRange(0, end);
+    emitter.emitRange(end, ts.size());
     return {emitter.take()};
 }
 

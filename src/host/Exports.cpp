@@ -2,6 +2,7 @@
 
 #include "LastError.h"
 #include "SorviExport.h"
+#include "TemplateAdministration.h"
 
 #include <string>
 
@@ -14,6 +15,13 @@ int SORVI_CALL Sorvi(TOracleSession* Session, int TemplateId, const char* QueryT
         return SorviExport(Session, TemplateId, TextArgument(QueryText),
                            TextArgument(ParameterList), TextArgument(TemplateFile),
                            TextArgument(DocumentFile), TextArgument(UserName), Mode);
+    });
+}
+
+void SORVI_CALL PisarniskiPodatki(TOracleSession* Session) {
+    CallReportingErrors<int>(0, [&] {
+        TemplateAdministration(Session);
+        return 0;
     });
 }
 

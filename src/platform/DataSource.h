@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
-// The link between data-aware controls and the dataset they show.
+// The link between data-aware controls and the dataset they show: it follows the dataset's
+// rows, current record and state and tells the controls when any of them changes.
 class TDataSource : public QObject {
     Q_OBJECT
 public:
@@ -13,7 +14,21 @@ public:
 
     // The dataset followed; empty when it was destroyed.
     TOracleDataSet* DataSet() const { return dataSet_; }
-    void SetDataSet(TOracleDataSet* dataSet) { dataSet_ = dataSet; }
+    void SetDataSet(TOracleDataSet* dataSet);
+    // The dataset's state, Inactive without a dataset.
+    TDataSetState State() const;
+    // Puts the dataset into edit state when a control starts changing a field (auto edit).
+    void BeginEdit();
+
+signals:
+    // Rows, fields or the dataset itself changed: controls show everything anew.
+    void dataSetChanged();
+    // Browse, edit, insert or inactive.
+    void stateChanged();
+    // A field of the current record changed (-1: all of them).
+    void recordChanged(int fieldIndex);
+    // Another record became the current one.
+    void scrolled();
 
 private:
     QPointer<TOracleDataSet> dataSet_;

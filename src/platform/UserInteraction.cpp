@@ -1,24 +1,11 @@
 #include "UserInteraction.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <cstdio>
-
-UserAnswer DefaultUserInteraction(const UserRequest& request) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
-        QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        // Carriage returns separate the parts of composed messages: show them as line breaks.
-        QString text = request.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        std::fflush(stderr);
-        return {};
-    }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), request.text,
-                    QMessageBox::Ok);
-    return UserAnswer{box.exec() == QMessageBox::Ok ? 1 : 2};
-}
 
 namespace {
 
@@ -27,12 +14,71 @@ UserInteraction& current() {
     return interaction;
 }
 
+DialogPresenter& presenter() {
+    static DialogPresenter installed;
+    return installed;
+}
+
+bool HasScreen() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+           QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void WriteToStandardError(QString text) {
+    // Carriage returns separate the parts of composed messages: show them as line breaks.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
 } // namespace
 
-void SetUserInteraction(UserInteraction interaction) { current() = std::move(interaction); }
+UserAnswer DefaultUserInteraction(const UserRequest& request) {
+    if (request.kind == UserRequest::Kind::HelpTopic)
+        return {};
+    if (!HasScreen()) {
+        WriteToStandardError(request.kind == UserRequest::Kind::SaveFile ? request.caption
+                                                                         : request.text);
+        return UserAnswer{request.kind == UserRequest::Kind::Message ? mrOk : mrCancel, {}};
+    }
+    const bool presentable = request.kind == UserRequest::Kind::MessageDialog ||
+                             request.kind == UserRequest::Kind::TextPrompt;
+    if (presentable && presenter())
+        return presenter()(request);
+    if (request.kind == UserRequest::Kind::SaveFile) {
+        QFileDialog dialog(nullptr, request.caption, request.value, request.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return UserAnswer{mrCancel, {}};
+        return UserAnswer{mrOk, dialog.selectedFiles().front()};
+    }
+    if (request.kind == UserRequest::Kind::TextPrompt) {
+        bool accepted = false;
+        const QString text = QInputDialog::getText(nullptr, request.caption, request.text,
+                                                   QLineEdit::Normal, request.value, &accepted);
+        return accepted ? UserAnswer{mrOk, text} : UserAnswer{mrCancel, {}};
+    }
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), request.text,
+                    QMessageBox::Ok);
+    return UserAnswer{box.exec() == QMessageBox::Ok ? mrOk : mrCancel, {}};
+}
+
+void SetUserInteraction(UserInteraction interaction) {
+    current() = std::move(interaction);
+}
 
 UserAnswer AskUser(const UserRequest& request) {
     return current() ? current()(request) : DefaultUserInteraction(request);
 }
 
-void ShowMessage(const QString& text) { AskUser(UserRequest{UserRequest::Kind::Message, text}); }
+void ShowMessage(const QString& text) {
+    UserRequest request;
+    request.text = text;
+    AskUser(request);
+}
+
+void SetDialogPresenter(DialogPresenter installed) {
+    presenter() = std::move(installed);
+}

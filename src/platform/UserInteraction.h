@@ -44,7 +44,9 @@ struct UserRequest {
         Message,       // a plain message box: text and an OK button
         MessageDialog, // a message dialog: text, dialogKind, buttons, helpContext, position
         TextPrompt,    // a one-line input: caption, text as the prompt, value as the initial text
-        HelpTopic      // the help topic helpContext
+        HelpTopic,     // the help topic helpContext
+        SaveFile       // a file to save: caption, value as the initial folder or file, filter
+                       // (Qt's "Name (*.a *.b);;All (*)"), defaultSuffix; answered by its path
     };
     Kind kind = Kind::Message;
     QString text;
@@ -55,9 +57,12 @@ struct UserRequest {
     QPoint position{-1, -1};
     QString caption;
     QString value;
+    QString filter;
+    QString defaultSuffix;
 };
 
-// The user's answer: the modal result of the window that asked, and a prompt's accepted text.
+// The user's answer: the modal result of the window that asked, and a prompt's accepted text or
+// the chosen file.
 struct UserAnswer {
     int modalResult = mrOk;
     QString text;
@@ -71,8 +76,8 @@ void SetUserInteraction(UserInteraction interaction);
 // and answers OK to a plain message and cancel to anything else. On a screen, message dialogs
 // and text prompts are shown by the presenter a unit above the platform installed
 // (SetDialogPresenter; SloDial3 installs its forms whenever it asks), else by a Qt message box
-// or input dialog; plain messages are Qt message boxes; a help topic is not shown (no help
-// viewer here).
+// or input dialog; plain messages are Qt message boxes, files to save Qt file dialogs; a help
+// topic is not shown (no help viewer here).
 UserAnswer DefaultUserInteraction(const UserRequest& request);
 // Asks the user through the current function.
 UserAnswer AskUser(const UserRequest& request);

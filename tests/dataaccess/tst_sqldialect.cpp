@@ -149,6 +149,33 @@ QString renderedRows(QSqlQuery& query) {
     return lines.join(u'\n');
 }
 
+// The columns of a rewrite table: an Oracle statement and what it becomes.
+void addRewriteColumns() {
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<StatementKind>("kind");
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("bindNames");
+}
+
+// Compares the rewrite of the row's Oracle statement with its statements, bind names and kind.
+void compareRewrite(Backend backend) {
+    QFETCH(QString, oracle);
+    QFETCH(StatementKind, kind);
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, bindNames);
+
+    const SqlDialect::Rewrite rewrite = SqlDialect::rewrite(oracle, backend);
+    QStringList texts;
+    QStringList names;
+    for (const SqlDialect::Statement& statement : rewrite.statements) {
+        texts << statement.text;
+        names << statement.bindNames;
+    }
+    QCOMPARE(texts, statements);
+    QCOMPARE(names, bindNames);
+    QCOMPARE(rewrite.kind, kind);
+}
+
 } // namespace
 
 class TestSqlDialect : public QObject {
@@ -160,8 +187,10 @@ private slots:
 
     void tokenize_data();
     void tokenize();
-    void rewrite_data();
-    void rewrite();
+    void rewriteForSqlite_data();
+    void rewriteForSqlite();
+    void rewriteForPostgres_data();
+    void rewriteForPostgres();
     void rewriteErrors_data();
     void rewriteErrors();
     void execute_data();
@@ -196,7 +225,8 @@ void TestSqlDialect::cleanup() {
 }
 
 // Rewrites one Oracle statement and runs its statements in one savepoint, as the data layer
-// does. Returns the rows of a query, "OK" for other statements, or "ERROR: " and the message.
+// does. Returns the rows of a query or of a RETURNING clause, "OK" for other statements, or
+// "ERROR: " and the message.
 QString TestSqlDialect::run(const QString& oracleSql, const QVariantMap& binds) {
     const SqlDialect::Rewrite rewrite = SqlDialect::rewrite(oracleSql, Backend::Sqlite);
     QSqlQuery control(m_db);
@@ -213,7 +243,7 @@ QString TestSqlDialect::run(const QString& oracleSql, const QVariantMap& binds) 
             control.exec(u"ROLLBACK TO ORACLE_STATEMENT"_s);
             break;
         }
-        if (rewrite.kind == StatementKind::Query)
+        if (query.isSelect() && rewrite.kind != StatementKind::Ddl)
             outcome = renderedRows(query);
     }
     control.exec(u"RELEASE ORACLE_STATEMENT"_s);
@@ -260,11 +290,8 @@ void TestSqlDialect::tokenize() {
     QCOMPARE(joined, sql);
 }
 
-void TestSqlDialect::rewrite_data() {
-    QTest::addColumn<QString>("oracle");
-    QTest::addColumn<StatementKind>("kind");
-    QTest::addColumn<QStringList>("statements");
-    QTest::addColumn<QStringList>("bindNames");
+void TestSqlDialect::rewriteForSqlite_data() {
+    addRewriteColumns();
 
     QTest::newRow("outer join of the letters list")
         << lettersQuery << StatementKind::Query
@@ -325,6 +352,14 @@ void TestSqlDialect::rewrite_data() {
         << QStringList{u"SELECT ROWID AS ROWID, T.ROWID R, T.ROWID AS ROWID, ČAS FROM T WHERE "
                        "ROWID = ?"_s}
         << QStringList{u"R"_s};
+    QTest::newRow("RETURNING ROWID of an INSERT")
+        << u"insert into t (a) values (:a) returning rowid;"_s << StatementKind::Dml
+        << QStringList{u"INSERT INTO T (A) VALUES (?) RETURNING ROWID AS ROWID;"_s}
+        << QStringList{u"A"_s};
+    QTest::newRow("RETURNING ROWID of an UPDATE by ROWID")
+        << u"update t set a = :a where rowid = :r returning rowid, a"_s << StatementKind::Dml
+        << QStringList{u"UPDATE T SET A = ? WHERE ROWID = ? RETURNING ROWID AS ROWID, A"_s}
+        << QStringList{u"A"_s, u"R"_s};
     QTest::newRow("WITH is a query")
         << u"with x as (select 1 a from dual) select a from x"_s << StatementKind::Query
         << QStringList{u"WITH X AS (SELECT 1 A FROM (SELECT 'X' AS DUMMY) DUAL) SELECT A FROM X"_s}
@@ -392,22 +427,158 @@ void TestSqlDialect::rewrite_data() {
         << QStringList{};
 }
 
-void TestSqlDialect::rewrite() {
-    QFETCH(QString, oracle);
-    QFETCH(StatementKind, kind);
-    QFETCH(QStringList, statements);
-    QFETCH(QStringList, bindNames);
+void TestSqlDialect::rewriteForSqlite() {
+    compareRewrite(Backend::Sqlite);
+}
 
-    const SqlDialect::Rewrite rewrite = SqlDialect::rewrite(oracle, Backend::Sqlite);
-    QStringList texts;
-    QStringList names;
-    for (const SqlDialect::Statement& statement : rewrite.statements) {
-        texts << statement.text;
-        names << statement.bindNames;
-    }
-    QCOMPARE(texts, statements);
-    QCOMPARE(names, bindNames);
-    QCOMPARE(rewrite.kind, kind);
+void TestSqlDialect::rewriteForPostgres_data() {
+    addRewriteColumns();
+
+    QTest::newRow("outer join of the letters list")
+        << lettersQuery << StatementKind::Query
+        << QStringList{u"SELECT  OPOMINI.ID ID_OPOMINA, OPOMINI.*, OPOMINI.ctid AS ROWID, "
+                       "SORVI.OPIS VZOREC  FROM OPOMINI LEFT JOIN SORVI ON "
+                       "OPOMINI.ID_VZORCA=SORVI.ID WHERE OPOMINI.ID_KUPCA=5 ORDER BY OPOMINI.ID "
+                       "DESC "_s}
+        << QStringList{};
+    QTest::newRow("words keep their case; outer join with aliases")
+        << u"select * from Opomini o, sorvi S, kupci k where s.ID(+) = O.ID_VZORCA and "
+           "k.id = o.id_kupca"_s
+        << StatementKind::Query
+        << QStringList{u"select * from Opomini o CROSS JOIN kupci k LEFT JOIN sorvi S ON s.ID = "
+                       "O.ID_VZORCA where k.id = o.id_kupca"_s}
+        << QStringList{};
+    QTest::newRow("literals, quoted identifiers and comments stay")
+        << u"select 'a(+) :x sysdate rowid --', \"dual\", \"Mixed\", \"ROWID\" /* (+) :y sysdate "
+           "*/ from dual -- where x = :z\n"_s
+        << StatementKind::Query
+        << QStringList{u"select 'a(+) :x sysdate rowid --', \"dual\", \"Mixed\", \"ROWID\" /* (+) "
+                       ":y sysdate */ from (SELECT 'X' AS DUMMY) DUAL -- where x = :z\n"_s}
+        << QStringList{};
+    QTest::newRow("bind variables in order, one used twice, (+) in a subquery")
+        << u"update t set a = :A, b = :b where id in (select x.id from x, y where x.id = y.id(+) "
+           "and x.k = :a)"_s
+        << StatementKind::Dml
+        << QStringList{u"update t set a = ?, b = ? where id in (select x.id from x LEFT JOIN y ON "
+                       "x.id = y.id where x.k = ?)"_s}
+        << QStringList{u"A"_s, u"B"_s, u"A"_s};
+    QTest::newRow("SYSDATE, NVL, MINUS, DUAL before ';'")
+        << u"select nvl(x, sysdate) from t minus select sysdate from dual;"_s
+        << StatementKind::Query
+        << QStringList{u"select COALESCE(x, LOCALTIMESTAMP(0)) from t EXCEPT select "
+                       "LOCALTIMESTAMP(0) from (SELECT 'X' AS DUMMY) DUAL;"_s}
+        << QStringList{};
+    QTest::newRow("DUAL with an alias, qualified DUAL, names like functions")
+        << u"select d.dummy, t.nvl, t.trunc, t.to_date, s.trunc(x), to_date.x from dual d, "
+           "sys.dual, t"_s
+        << StatementKind::Query
+        << QStringList{u"select d.dummy, t.nvl, t.trunc, t.to_date, s.trunc(x), to_date.x from "
+                       "(SELECT 'X' AS DUMMY) d, sys.dual, t"_s}
+        << QStringList{};
+    QTest::newRow("TO_DATE with a mask, without one, nested")
+        << u"select to_date(:d, 'DD.MM.YYYY HH24:MI'), TO_DATE ( d ), "
+           "to_date(to_char(trunc(d), 'YYYY') || '0101', 'YYYYMMDD') from t where d > "
+           "To_Date('2024-01-01')"_s
+        << StatementKind::Query
+        << QStringList{u"select CAST(TO_TIMESTAMP(?, 'DD.MM.YYYY HH24:MI') AS TIMESTAMP(0)), "
+                       "CAST(d AS TIMESTAMP(0)), CAST(TO_TIMESTAMP(to_char(pg_temp.trunc(d), "
+                       "'YYYY') || '0101', 'YYYYMMDD') AS TIMESTAMP(0)) from t where d > "
+                       "CAST('2024-01-01' AS TIMESTAMP(0))"_s}
+        << QStringList{u"D"_s};
+    QTest::newRow("TRUNC of dates and numbers")
+        << u"select trunc(sysdate), Trunc(n, 2), trunc (d, 'MM') from t"_s << StatementKind::Query
+        << QStringList{u"select pg_temp.trunc(LOCALTIMESTAMP(0)), pg_temp.trunc(n, 2), "
+                       "pg_temp.trunc (d, 'MM') from t"_s}
+        << QStringList{};
+    QTest::newRow("TRUNCATE is DDL") << u"truncate table t"_s << StatementKind::Ddl
+                                     << QStringList{u"truncate table t"_s} << QStringList{};
+    QTest::newRow("ROWID select items")
+        << u"select rowid, t.rowid r, t.rowid, čas from t where rowid = :r"_s
+        << StatementKind::Query
+        << QStringList{u"select ctid AS ROWID, t.ctid r, t.ctid AS ROWID, čas from t where ctid = "
+                       "CAST(? AS tid)"_s}
+        << QStringList{u"R"_s};
+    QTest::newRow("ROWID compared with binds and columns")
+        << u"update t set v = :v where t.rowid = :r or :r <> rowid or t.rowid = s.rowid or "
+           "rowid_x = :x"_s
+        << StatementKind::Dml
+        << QStringList{u"update t set v = ? where t.ctid = CAST(? AS tid) or CAST(? AS tid) <> "
+                       u"ctid "
+                       "or t.ctid = s.ctid or rowid_x = ?"_s}
+        << QStringList{u"V"_s, u"R"_s, u"R"_s, u"X"_s};
+    QTest::newRow("RETURNING ROWID of an INSERT")
+        << u"insert into t (a) values (:a) returning rowid;"_s << StatementKind::Dml
+        << QStringList{u"insert into t (a) values (?) returning ctid AS ROWID;"_s}
+        << QStringList{u"A"_s};
+    QTest::newRow("RETURNING ROWID of an UPDATE by ROWID")
+        << u"UPDATE T SET A = :A WHERE ROWID = :R RETURNING ROWID, A"_s << StatementKind::Dml
+        << QStringList{u"UPDATE T SET A = ? WHERE ctid = CAST(? AS tid) RETURNING ctid AS ROWID, A"_s}
+        << QStringList{u"A"_s, u"R"_s};
+    QTest::newRow("WITH is a query")
+        << u"with x as (select 1 a from dual) select a from x"_s << StatementKind::Query
+        << QStringList{u"with x as (select 1 a from (SELECT 'X' AS DUMMY) DUAL) select a from x"_s}
+        << QStringList{};
+    QTest::newRow("other statements pass through")
+        << u"commit"_s << StatementKind::Other << QStringList{u"commit"_s} << QStringList{};
+
+    QTest::newRow("CREATE TABLE with a table primary key")
+        << createSorvi << StatementKind::Ddl
+        << QStringList{u"CREATE TABLE SORVI (  ID BIGINT,OPIS VARCHAR(50),PARAMETRI VARCHAR(50),"
+                       "VPRASANJE VARCHAR(2000),VZOREC VARCHAR(200),DOKUMENT VARCHAR(200) , "
+                       "PRIMARY KEY(ID) )"_s}
+        << QStringList{};
+    QTest::newRow("CREATE TABLE of every Oracle type")
+        << u"create table t (id integer primary key -- key\n, a varchar2(10 char) not null, b "
+           "nvarchar2(20 byte), c char(3), e char(2 byte), n number, p number(10), q number (10, "
+           "2), i int, s smallint, f float, f2 float(126), g binary_double, d date default "
+           "sysdate, b1 blob, r raw(16), lr long raw, c1 clob, l long, v varchar(5), z timestamp "
+           "with time zone not null, \"Mixed\" varchar2(1), constraint t_u unique (a));"_s
+        << StatementKind::Ddl
+        << QStringList{u"create table t (id BIGINT primary key -- key\n, a VARCHAR(10) not null, "
+                       "b VARCHAR(20), c char(3), e char(2), n NUMERIC, p NUMERIC(10), q NUMERIC "
+                       "(10, 2), i BIGINT, s BIGINT, f DOUBLE PRECISION, f2 DOUBLE PRECISION, g "
+                       "DOUBLE PRECISION, d TIMESTAMP(0) default LOCALTIMESTAMP(0), b1 BYTEA, r "
+                       "BYTEA, lr BYTEA, c1 TEXT, l TEXT, v varchar(5), z timestamp with time zone "
+                       "not null, \"Mixed\" VARCHAR(1), constraint t_u unique (a));"_s}
+        << QStringList{};
+    QTest::newRow("ALTER TABLE ADD of seven columns in one statement")
+        << addSevenColumns << StatementKind::Ddl
+        << QStringList{u"ALTER TABLE OPOMINI ADD COLUMN IME VARCHAR(20), ADD COLUMN PRIIMEK "
+                       "VARCHAR(40), ADD COLUMN NASLOV VARCHAR(60), ADD COLUMN MESTO VARCHAR(20), "
+                       "ADD COLUMN POSTA VARCHAR(10), ADD COLUMN NDRZAVA VARCHAR(3), ADD COLUMN "
+                       "ID_VZORCA BIGINT"_s}
+        << QStringList{};
+    QTest::newRow("ALTER TABLE ADD of one column without parentheses")
+        << u"alter table t add d date default sysdate not null;"_s << StatementKind::Ddl
+        << QStringList{u"ALTER TABLE t ADD COLUMN d TIMESTAMP(0) default LOCALTIMESTAMP(0) not "
+                       "null"_s}
+        << QStringList{};
+    QTest::newRow("ALTER TABLE ADD of a column and a constraint")
+        << u"alter table t add (n number(5), constraint t_pk primary key (id, n))"_s
+        << StatementKind::Ddl
+        << QStringList{u"ALTER TABLE t ADD COLUMN n NUMERIC(5), ADD constraint t_pk primary key "
+                       "(id, n)"_s}
+        << QStringList{};
+    QTest::newRow("ALTER TABLE MODIFY of a length")
+        << modifyTekst << StatementKind::Ddl
+        << QStringList{u"ALTER TABLE OPOMINI ALTER COLUMN TEKST TYPE VARCHAR(2000)"_s}
+        << QStringList{};
+    QTest::newRow("ALTER TABLE MODIFY of types, NULL and NOT NULL")
+        << u"alter table t modify (a number(12,2) not null, b null, c NOT NULL, d date, e "
+           "varchar2(10 char) null)"_s
+        << StatementKind::Ddl
+        << QStringList{u"ALTER TABLE t ALTER COLUMN a TYPE NUMERIC(12,2), ALTER COLUMN a SET NOT "
+                       "NULL, ALTER COLUMN b DROP NOT NULL, ALTER COLUMN c SET NOT NULL, ALTER "
+                       "COLUMN d TYPE TIMESTAMP(0), ALTER COLUMN e TYPE VARCHAR(10), ALTER COLUMN "
+                       "e DROP NOT NULL"_s}
+        << QStringList{};
+    QTest::newRow("ALTER TABLE MODIFY without parentheses")
+        << u"alter table t modify c long raw"_s << StatementKind::Ddl
+        << QStringList{u"ALTER TABLE t ALTER COLUMN c TYPE BYTEA"_s} << QStringList{};
+}
+
+void TestSqlDialect::rewriteForPostgres() {
+    compareRewrite(Backend::Postgres);
 }
 
 void TestSqlDialect::rewriteErrors_data() {
@@ -453,8 +624,27 @@ void TestSqlDialect::rewriteErrors_data() {
            "SQLite: only the length of a character column can change"_s;
     QTest::newRow("two statements") << u"delete from a; delete from b"_s << Backend::Sqlite
                                     << u"only one statement at a time: ';' at offset 13"_s;
-    QTest::newRow("PostgreSQL") << u"select 1 from dual"_s << Backend::Postgres
-                                << u"PostgreSQL rewriting is not available"_s;
+    QTest::newRow("(+) outside WHERE on PostgreSQL")
+        << u"select x from a join b on a.x = b.y(+)"_s << Backend::Postgres
+        << u"(+) is supported only in the WHERE clause of a query"_s;
+    QTest::newRow("MODIFY with DEFAULT on PostgreSQL")
+        << u"alter table t modify (a number default 0)"_s << Backend::Postgres
+        << u"ALTER TABLE T MODIFY (a number default 0) is not supported on PostgreSQL: only the "
+           "type and NULL or NOT NULL of a column can change"_s;
+    QTest::newRow("MODIFY of a column alone on PostgreSQL")
+        << u"alter table t modify (a)"_s << Backend::Postgres
+        << u"ALTER TABLE T MODIFY (a) is not supported on PostgreSQL: only the type and NULL or "
+           "NOT NULL of a column can change"_s;
+    QTest::newRow("MODIFY of a constraint on PostgreSQL")
+        << u"alter table t modify (primary key (a))"_s << Backend::Postgres
+        << u"ALTER TABLE T MODIFY (primary key (a)) is not supported on PostgreSQL: only the "
+           "type and NULL or NOT NULL of a column can change"_s;
+    QTest::newRow("TO_DATE without arguments on PostgreSQL")
+        << u"select to_date() from dual"_s << Backend::Postgres
+        << u"TO_DATE at offset 14 needs one or two arguments on PostgreSQL"_s;
+    QTest::newRow("TO_DATE with NLS parameters on PostgreSQL")
+        << u"select to_date('5-dec-99', 'DD-MON-RR', 'NLS_DATE_LANGUAGE = AMERICAN') from dual"_s
+        << Backend::Postgres << u"TO_DATE at offset 14 needs one or two arguments on PostgreSQL"_s;
 }
 
 void TestSqlDialect::rewriteErrors() {
@@ -498,6 +688,14 @@ void TestSqlDialect::execute_data() {
         << sorvi << u"SELECT SORVI.*,SORVI.ROWID FROM SORVI "_s << QVariantMap{} << QString()
         << u"ID|OPIS|PARAMETRI|VPRASANJE|VZOREC|DOKUMENT|ROWID\n"
            "7|Opomin|NULL|NULL|opomin.docx|NULL|1\n3|Dopis|NULL|NULL|NULL|NULL|2"_s;
+    QTest::newRow("ROWID of an inserted row")
+        << sorvi << u"INSERT INTO SORVI (ID, OPIS) VALUES (:ID, 'Novo') RETURNING ROWID"_s
+        << QVariantMap{{u"ID"_s, 9}} << u"SELECT ID FROM SORVI WHERE ROWID = 3"_s
+        << u"ROWID\n3\nID\n9"_s;
+    QTest::newRow("ROWID of a row updated by ROWID")
+        << sorvi << u"UPDATE SORVI SET OPIS = :O WHERE ROWID = :R RETURNING ROWID"_s
+        << QVariantMap{{u"O"_s, u"Novo"_s}, {u"R"_s, 2}} << u"SELECT ID, OPIS FROM SORVI"_s
+        << u"ROWID\n2\nID|OPIS\n7|Opomin\n3|Novo"_s;
     QTest::newRow("SORVI in order")
         << sorvi << u"SELECT ID, OPIS FROM SORVI \nORDER BY OPIS"_s << QVariantMap{} << QString()
         << u"ID|OPIS\n3|Dopis\n7|Opomin"_s;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// sorvi templates: the template administration window.
+int RunTemplatesCommand(const QStringList& arguments);

@@ -1,2 +1,0 @@
-# SloDial3, FlEdit, Dedit, CalPop (owner: dialogs work).
-target_sources(sorvi_controls PRIVATE)

@@ -1,2 +1,0 @@
-# uXPanel, XStdCtrls, ACComboBox (owner: navigation work).
-target_sources(sorvi_controls PRIVATE)

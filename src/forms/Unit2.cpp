@@ -1,0 +1,133 @@
+#include "Unit2.h"
+
+#include "DBEdit.h"
+#include "DataSource.h"
+#include "UserInteraction.h"
+#include "ui_Unit2.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+
+#include <exception>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+const QString fileFilter = QStringLiteral(
+    "WORD DOC datoteka (*.doc *.docx *.dotx *.odt *.ott);;Vse datoteke (*)");
+
+// Runs a handler as the platform's modal loop does: an error is shown, the window stays open.
+template <typename Handler> auto guarded(Handler handler) {
+    return [handler] {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowMessage(QString::fromUtf8(error.what()));
+        }
+    };
+}
+
+QFont dataFont(bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>()) {
+    ui_->setupUi(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->DBGrid1, ui_->DBeVzorec,
+                                                              ui_->DBeDokument, ui_->DBMemo1})
+        control->setFont(dataFont(true));
+    for (QWidget* label : {ui_->lblVzorec, ui_->lblDokument, ui_->lblSqlVprasanje})
+        label->setFont(dataFont(true));
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connectHandlers();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::connectHandlers() {
+    connect(ui_->btnZapri, &QPushButton::clicked, this, guarded([this] { btnZapriClick(); }));
+    connect(ui_->btnIzberiVzorec, &QPushButton::clicked, this,
+            guarded([this] { btnIzberiVzorecClick(); }));
+    connect(ui_->btnIzberiDokument, &QPushButton::clicked, this,
+            guarded([this] { btnIzberiDokumentClick(); }));
+    connect(ui_->DBeVzorec, &TDBEdit::doubleClicked, this, guarded([this] { DBeVzorecDblClick(); }));
+    connect(ui_->DBeDokument, &TDBEdit::doubleClicked, this,
+            guarded([this] { DBeDokumentDblClick(); }));
+    connect(ui_->DBMemo1, &QPlainTextEdit::textChanged, this, guarded([this] { DBMemo1Change(); }));
+}
+
+void TForm2::BindData(TDataSource* source) {
+    source_ = source;
+    ui_->DBGrid1->SetDataSource(source);
+    ui_->DBNavigator1->SetDataSource(source);
+    ui_->DBeVzorec->Link().SetDataSource(source);
+    ui_->DBeVzorec->Link().SetDataField(QStringLiteral("VZOREC"));
+    ui_->DBeDokument->Link().SetDataSource(source);
+    ui_->DBeDokument->Link().SetDataField(QStringLiteral("DOKUMENT"));
+    ui_->DBMemo1->Link().SetDataSource(source);
+    ui_->DBMemo1->Link().SetDataField(QStringLiteral("VPRASANJE"));
+}
+
+void TForm2::btnZapriClick() {
+    // A pending change is posted first; a refused post keeps the window open.
+    TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    if (dataSet && (dataSet->State() == TDataSetState::Edit ||
+                    dataSet->State() == TDataSetState::Insert))
+        dataSet->Post();
+    accept();
+}
+
+void TForm2::DBMemo1Change() {
+    ui_->lblStevilo->setText(QString::number(ui_->DBMemo1->toPlainText().size()));
+}
+
+void TForm2::btnIzberiVzorecClick() { DBeVzorecDblClick(); }
+
+void TForm2::btnIzberiDokumentClick() { DBeDokumentDblClick(); }
+
+void TForm2::DBeVzorecDblClick() {
+    pickFile(*ui_->DBeVzorec, QStringLiteral("Izberi vzorčno datoteko"));
+}
+
+void TForm2::DBeDokumentDblClick() {
+    pickFile(*ui_->DBeDokument, QStringLiteral("Izberi ime dokumenta za izpisati"));
+}
+
+void TForm2::pickFile(TDBEdit& edit, const QString& title) {
+    UserRequest request;
+    request.kind = UserRequest::Kind::SaveFile;
+    request.caption = title;
+    request.value = QFileInfo(edit.text()).path();
+    request.filter = fileFilter;
+    request.defaultSuffix = QStringLiteral("DOC");
+    const UserAnswer answer = AskUser(request);
+    if (answer.modalResult != mrOk || answer.text.isEmpty())
+        return;
+    TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    if (!dataSet || !edit.Link().Field())
+        return;
+    source_->BeginEdit();
+    edit.Link().Field()->SetAsString(answer.text);
+    dataSet->Post();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+        if (dataSet && (dataSet->State() == TDataSetState::Edit ||
+                        dataSet->State() == TDataSetState::Insert))
+            dataSet->Cancel();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+class QMetaObject;
+class QObject;
+
+// The kinds of the class library that the walk of a form tells apart. Every component class
+// declares its kind; Qt inheritance never decides it (a TXCheckBox is no check box).
+enum class ComponentKind {
+    None,    // not a component: a layout, a helper widget; the walk goes through it
+    Private, // a private part of a Qt control; the walk neither reports nor enters it
+    Other,   // a component of no kind the walk tells apart
+    Form,
+    Frame,
+    MenuItem,
+    DataGrid,
+    XPanel,
+    Label,
+    BitBtn,
+    Button,
+    SpeedButton,
+    CheckBox,
+    XCheckBox,
+    RadioButton,
+    TabSheet,
+    GroupBox,
+    RadioGroup,
+    Panel,
+    PageControl,
+    Edit,
+    ComboBox,
+    ACComboBox,
+    FloatEdit,
+    DateEdit,
+};
+
+// Declares the kind of a class and the Qt property that holds its caption (none when null).
+// Subclasses that declare nothing of their own take the declaration of their nearest ancestor.
+// Qt's standard widgets are declared by the platform: QLabel is a label, QPushButton a button,
+// QToolButton a speed button, QCheckBox a check box, QRadioButton a radio button, QGroupBox a
+// group box, QLineEdit an edit, QComboBox a combo box, QTabWidget a page control (its tab
+// bar a private part), QDialog and QMainWindow a form.
+void RegisterComponentClass(const QMetaObject& cls, ComponentKind kind,
+                            const char* captionProperty = nullptr);
+// The kind the component's class declares; None when neither it nor an ancestor declares one.
+ComponentKind KindOf(const QObject* component);
+// The Qt property holding the component's caption; null when its class declares none.
+const char* CaptionPropertyOf(const QObject* component);

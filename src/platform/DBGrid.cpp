@@ -1,0 +1,163 @@
+#include "DBGrid.h"
+
+#include "DataSource.h"
+#include "UserInteraction.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <exception>
+
+namespace {
+// Runs a dataset operation a user started; an error is shown, and false returned.
+template <typename Operation> bool reportingErrors(Operation operation) {
+    try {
+        operation();
+        return true;
+    } catch (const std::exception& error) {
+        ShowMessage(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+} // namespace
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::SetDataSource(TDataSource* source) {
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source) {
+        connect(source, &TDataSource::dataSetChanged, this, &DataSetModel::reshape);
+        connect(source, &TDataSource::stateChanged, this, &DataSetModel::reshape);
+        connect(source, &TDataSource::scrolled, this, &DataSetModel::reshape);
+        connect(source, &TDataSource::recordChanged, this, &DataSetModel::recordChanged);
+    }
+    reshape();
+}
+
+void DataSetModel::reshape() {
+    TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    const bool active = dataSet && dataSet->Active();
+    const int rows = active ? dataSet->RecordCount() : 0;
+    const int columns = active ? dataSet->FieldCount() : 0;
+    if (rows != rows_ || columns != columns_) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        endResetModel();
+    } else if (rows > 0 && columns > 0) {
+        emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    }
+}
+
+void DataSetModel::recordChanged() {
+    TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    if (!dataSet || dataSet->RecNo() < 1 || columns_ == 0)
+        return;
+    const int row = dataSet->RecNo() - 1;
+    emit dataChanged(index(row, 0), index(row, columns_ - 1));
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return source_->DataSet()->DisplayText(index.row(), index.column());
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || readOnly_)
+        return false;
+    TOracleDataSet* dataSet = source_->DataSet();
+    return reportingErrors([&] {
+        dataSet->SetRecNo(index.row() + 1);
+        source_->BeginEdit();
+        dataSet->Fields(index.column()).SetAsString(value.toString());
+    });
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= columns_)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return source_->DataSet()->Fields(section).FieldName();
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return readOnly_ ? flags : flags | Qt::ItemIsEditable;
+}
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
+    setModel(&model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        hideRowId();
+        followCurrentRecord();
+    });
+    connect(&model_, &QAbstractItemModel::dataChanged, this, &TDBGrid::followCurrentRecord);
+}
+
+void TDBGrid::SetDataSource(TDataSource* source) { model_.SetDataSource(source); }
+
+void TDBGrid::SetReadOnly(bool readOnly) {
+    model_.SetReadOnly(readOnly);
+    setEditTriggers(readOnly ? NoEditTriggers
+                             : DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
+}
+
+QString TDBGrid::FieldName(int column) const {
+    return model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void TDBGrid::hideRowId() {
+    for (int column = 0; column < model_.columnCount(); ++column)
+        setColumnHidden(column, FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0);
+}
+
+void TDBGrid::followCurrentRecord() {
+    TOracleDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!dataSet || dataSet->RecNo() < 1)
+        return;
+    const int row = dataSet->RecNo() - 1;
+    if (currentIndex().row() == row)
+        return;
+    following_ = true;
+    setCurrentIndex(model_.index(row, std::max(currentIndex().column(), 0)));
+    following_ = false;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    TOracleDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (following_ || !dataSet || !current.isValid() || current.row() == dataSet->RecNo() - 1)
+        return;
+    // Leaving a changed record posts it; a refused post keeps the record current.
+    if (!reportingErrors([&] { dataSet->SetRecNo(current.row() + 1); }))
+        followCurrentRecord();
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+    TOracleDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (event->key() == Qt::Key_Escape && state() != EditingState) {
+        if (dataSet && (dataSet->State() == TDataSetState::Edit ||
+                        dataSet->State() == TDataSetState::Insert))
+            dataSet->Cancel();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && dataSet && dataSet->RecNo() == dataSet->RecordCount() &&
+        editTriggers() != NoEditTriggers && dataSet->State() == TDataSetState::Browse) {
+        // Down on the last record appends one, as the platform's grid does.
+        reportingErrors([&] { dataSet->Append(); });
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,15 @@
+#include "ErrorDisplay.h"
+
+#include "UserInteraction.h"
+
+#include <exception>
+
+void ShowCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowMessage(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowMessage(QStringLiteral("Unknown error"));
+    }
+}

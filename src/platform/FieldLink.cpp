@@ -1,0 +1,56 @@
+#include "FieldLink.h"
+
+#include "DataSource.h"
+#include "UserInteraction.h"
+
+#include <exception>
+
+FieldLink::FieldLink(QObject* control, std::function<void(const QString&)> show)
+    : QObject(control), show_(std::move(show)) {}
+
+void FieldLink::SetDataSource(TDataSource* source) {
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source) {
+        for (auto signal : {&TDataSource::dataSetChanged, &TDataSource::scrolled,
+                            &TDataSource::stateChanged})
+            connect(source, signal, this, &FieldLink::refresh);
+        connect(source, &TDataSource::recordChanged, this, &FieldLink::refresh);
+    }
+    refresh();
+}
+
+void FieldLink::SetDataField(const QString& name) {
+    fieldName_ = name;
+    refresh();
+}
+
+TField* FieldLink::Field() const {
+    TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    return dataSet && dataSet->Active() ? dataSet->FindField(fieldName_) : nullptr;
+}
+
+void FieldLink::refresh() {
+    if (writing_)
+        return;
+    const TField* field = Field();
+    show_(field ? field->AsString() : QString());
+}
+
+void FieldLink::Write(const QString& text) {
+    TField* field = Field();
+    if (!field)
+        return;
+    writing_ = true;
+    try {
+        source_->BeginEdit();
+        Field()->SetAsString(text);
+    } catch (const std::exception& error) {
+        writing_ = false;
+        ShowMessage(QString::fromUtf8(error.what()));
+        refresh();
+        return;
+    }
+    writing_ = false;
+}

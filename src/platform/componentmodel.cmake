@@ -1,1 +1,0 @@
-# The component-model adapter, the standard error display, the form loaded step (owner: navigation work).

@@ -1,1 +1,0 @@
-# Tests of SloDial3, FlEdit, Dedit, CalPop.

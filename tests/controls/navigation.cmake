@@ -1,1 +1,0 @@
-# Tests of uXPanel, XStdCtrls, ACComboBox.

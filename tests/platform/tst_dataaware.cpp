@@ -1,0 +1,194 @@
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBMemo.h"
+#include "DBNavigator.h"
+#include "DataSource.h"
+#include "OracleError.h"
+#include "TestDatabase.h"
+#include "UserInteraction.h"
+
+#include <QApplication>
+#include <QTest>
+
+// The data-aware controls on real widgets and real events.
+class tst_DataAware : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typingInTheGridPostsWhenLeavingTheRow();
+    void escapeCancelsTheChange();
+    void navigatorButtons();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void refusedPostKeepsTheRow();
+    void editAndMemoFollowTheRecord();
+
+private:
+    QString committed(const QString& sql);
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<TOracleSession> session_;
+    std::unique_ptr<TOracleDataSet> dataSet_;
+    std::unique_ptr<TDataSource> source_;
+    QStringList messages_;
+    int answer_ = mrYes;
+};
+
+void tst_DataAware::init() {
+    database_ = std::make_unique<TestDatabase>();
+    session_ = database_->connect();
+    run(*session_, "CREATE TABLE SORVI (ID INTEGER, OPIS VARCHAR2(50), VPRASANJE VARCHAR2(2000), "
+                   "PRIMARY KEY (ID))");
+    run(*session_, "INSERT INTO SORVI VALUES (1, 'Opomin', 'SELECT 1 X FROM DUAL')");
+    run(*session_, "INSERT INTO SORVI VALUES (2, 'Dopis', 'SELECT 2 Y FROM DUAL')");
+    session_->Commit();
+    dataSet_ = std::make_unique<TOracleDataSet>();
+    dataSet_->SetSession(session_.get());
+    dataSet_->SQL() << "SELECT SORVI.*,SORVI.ROWID FROM SORVI ORDER BY ID";
+    dataSet_->Open();
+    source_ = std::make_unique<TDataSource>();
+    source_->SetDataSet(dataSet_.get());
+    messages_.clear();
+    SetUserInteraction([this](const UserRequest& request) {
+        messages_ << request.text;
+        return UserAnswer{request.kind == UserRequest::Kind::Message ? int(mrOk) : answer_, {}};
+    });
+}
+
+void tst_DataAware::cleanup() {
+    SetUserInteraction({});
+    source_.reset();
+    dataSet_.reset();
+    session_.reset();
+    database_.reset();
+}
+
+QString tst_DataAware::committed(const QString& sql) {
+    auto other = database_->connect();
+    return run(*other, sql)->FieldAsString(0);
+}
+
+void tst_DataAware::typingInTheGridPostsWhenLeavingTheRow() {
+    TDBGrid grid;
+    grid.SetDataSource(source_.get());
+    grid.resize(500, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.isColumnHidden(3)); // ROWID
+    QCOMPARE(grid.FieldName(1), QStringLiteral("OPIS"));
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &grid);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Prvi opomin"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits through the event queue
+    QCOMPARE(dataSet_->State(), TDataSetState::Edit);
+    QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=1"), QStringLiteral("Opomin"));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(dataSet_->RecNo(), 2);
+    QCOMPARE(dataSet_->State(), TDataSetState::Browse);
+    QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=1"), QStringLiteral("Prvi opomin"));
+}
+
+void tst_DataAware::escapeCancelsTheChange() {
+    TDBGrid grid;
+    grid.SetDataSource(source_.get());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(dataSet_->State(), TDataSetState::Edit);
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    QCOMPARE(dataSet_->State(), TDataSetState::Browse);
+    QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("Dopis"));
+}
+
+void tst_DataAware::navigatorButtons() {
+    TDBNavigator navigator;
+    navigator.SetDataSource(source_.get());
+    navigator.show();
+    auto enabled = [&] {
+        QString flags;
+        for (int b = 0; b < 10; ++b)
+            flags += navigator.Button(TNavigateBtn(b))->isEnabled() ? '1' : '0';
+        return flags;
+    };
+    QCOMPARE(enabled(), QStringLiteral("0011111001")); // first record of two, browsing
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Last), Qt::LeftButton);
+    QCOMPARE(dataSet_->RecNo(), 2);
+    QCOMPARE(enabled(), QStringLiteral("1100111001"));
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Insert), Qt::LeftButton);
+    QCOMPARE(dataSet_->State(), TDataSetState::Insert);
+    QCOMPARE(enabled(), QStringLiteral("1111010110")); // moving away would post the new record
+    dataSet_->FieldByName(u"ID").SetAsInteger(3);
+    dataSet_->FieldByName(u"OPIS").SetAsString(QStringLiteral("Račun"));
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Post), Qt::LeftButton);
+    QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=3"), QStringLiteral("Račun"));
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Edit), Qt::LeftButton);
+    dataSet_->FieldByName(u"OPIS").SetAsString(QStringLiteral("x"));
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Cancel), Qt::LeftButton);
+    QCOMPARE(dataSet_->FieldByName(u"OPIS").AsString(), QStringLiteral("Račun"));
+}
+
+void tst_DataAware::deleteAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("remaining");
+    QTest::newRow("yes") << int(mrYes) << 1;
+    QTest::newRow("no") << int(mrNo) << 2;
+}
+
+void tst_DataAware::deleteAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(int, remaining);
+    answer_ = answer;
+    TDBNavigator navigator;
+    navigator.SetDataSource(source_.get());
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Delete), Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{"Delete record?"});
+    QCOMPARE(committed("SELECT COUNT(*) FROM SORVI"), QString::number(remaining));
+}
+
+void tst_DataAware::refusedPostKeepsTheRow() {
+    TDBNavigator navigator;
+    navigator.SetDataSource(source_.get());
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Insert), Qt::LeftButton);
+    dataSet_->FieldByName(u"ID").SetAsInteger(1); // a template number in use
+    QTest::mouseClick(navigator.Button(TNavigateBtn::Post), Qt::LeftButton);
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(dataSet_->State(), TDataSetState::Insert);
+    QCOMPARE(dataSet_->FieldByName(u"ID").AsInteger(), 1);
+}
+
+void tst_DataAware::editAndMemoFollowTheRecord() {
+    TDBEdit edit;
+    edit.Link().SetDataSource(source_.get());
+    edit.Link().SetDataField(QStringLiteral("OPIS"));
+    TDBMemo memo;
+    memo.Link().SetDataSource(source_.get());
+    memo.Link().SetDataField(QStringLiteral("VPRASANJE"));
+    QCOMPARE(edit.text(), QStringLiteral("Opomin"));
+    QCOMPARE(memo.toPlainText(), QStringLiteral("SELECT 1 X FROM DUAL"));
+    dataSet_->Next();
+    QCOMPARE(edit.text(), QStringLiteral("Dopis"));
+    QCOMPARE(memo.toPlainText(), QStringLiteral("SELECT 2 Y FROM DUAL"));
+    edit.show();
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral(" st. 2"));
+    QCOMPARE(dataSet_->State(), TDataSetState::Edit);
+    QCOMPARE(dataSet_->FieldByName(u"OPIS").AsString(), QStringLiteral("Dopis st. 2"));
+    dataSet_->First(); // leaving the record posts it
+    QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=2"), QStringLiteral("Dopis st. 2"));
+    QCOMPARE(edit.text(), QStringLiteral("Opomin"));
+}
+
+QTEST_MAIN(tst_DataAware)
+#include "tst_dataaware.moc"
