@@ -155,23 +155,28 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
         return result;
     }
     // Each Oracle statement is atomic: its backend statements run in one savepoint, and a
-    // failure undoes them without touching the rest of the transaction.
+    // failure undoes them without touching the rest of the transaction. A statement that opens
+    // the transaction needs none: undoing it is rolling the transaction back.
     const bool wasOpen = transaction_;
     if (changes)
         ensureTransaction();
     static const QString savepoint = QStringLiteral("sorvi_statement");
-    control(QStringLiteral("SAVEPOINT ") + savepoint);
+    if (wasOpen)
+        control(QStringLiteral("SAVEPOINT ") + savepoint);
     try {
         for (const auto& statement : rewrite.statements)
             run(statement, variables, oracleSql, &result);
     } catch (const EOracleError&) {
-        rollbackToSavepoint(savepoint);
-        releaseSavepoint(savepoint);
-        if (!wasOpen)
-            rollback(); // nothing else was pending: give the write lock back
+        if (wasOpen) {
+            rollbackToSavepoint(savepoint);
+            releaseSavepoint(savepoint);
+        } else {
+            rollback(); // nothing else was pending: this also gives the write lock back
+        }
         throw;
     }
-    releaseSavepoint(savepoint);
+    if (wasOpen)
+        releaseSavepoint(savepoint);
     if (!changes)
         return result;
     dirty_ = true;
