@@ -128,14 +128,13 @@ void TOracleDataSet::checkBrowseMode() {
 }
 
 void TOracleDataSet::moveTo(int index) {
+    if (rowCount() == 0 || std::clamp(index, 0, int(rowCount()) - 1) == current_)
+        return; // staying on the record keeps its pending change
     checkBrowseMode();
     if (rowCount() == 0)
         return;
-    const int target = std::clamp(index, 0, int(rowCount()) - 1);
-    const bool moved = target != current_;
-    current_ = target;
-    if (moved)
-        emit scrolled();
+    current_ = std::clamp(index, 0, int(rowCount()) - 1);
+    emit scrolled();
 }
 
 void TOracleDataSet::First() {

@@ -2,13 +2,14 @@
 
 #include "DBEdit.h"
 #include "DataSource.h"
+#include "ErrorDisplay.h"
+#include "FormLoader.h"
 #include "UserInteraction.h"
 #include "ui_Unit2.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
 
-#include <exception>
 
 TForm2* Form2 = nullptr;
 
@@ -16,17 +17,6 @@ namespace {
 
 const QString fileFilter = QStringLiteral(
     "WORD DOC datoteka (*.doc *.docx *.dotx *.odt *.ott);;Vse datoteke (*)");
-
-// Runs a handler as the platform's modal loop does: an error is shown, the window stays open.
-template <typename Handler> auto guarded(Handler handler) {
-    return [handler] {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowMessage(QString::fromUtf8(error.what()));
-        }
-    };
-}
 
 QFont dataFont(bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -39,6 +29,7 @@ QFont dataFont(bool bold) {
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>()) {
     ui_->setupUi(this);
+    FormLoaded(this);
     for (QWidget* control : std::initializer_list<QWidget*>{ui_->DBGrid1, ui_->DBeVzorec,
                                                               ui_->DBeDokument, ui_->DBMemo1})
         control->setFont(dataFont(true));
@@ -53,16 +44,15 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
 
 TForm2::~TForm2() = default;
 
+// The event bindings of the form resource.
 void TForm2::connectHandlers() {
-    connect(ui_->btnZapri, &QPushButton::clicked, this, guarded([this] { btnZapriClick(); }));
-    connect(ui_->btnIzberiVzorec, &QPushButton::clicked, this,
-            guarded([this] { btnIzberiVzorecClick(); }));
-    connect(ui_->btnIzberiDokument, &QPushButton::clicked, this,
-            guarded([this] { btnIzberiDokumentClick(); }));
-    connect(ui_->DBeVzorec, &TDBEdit::doubleClicked, this, guarded([this] { DBeVzorecDblClick(); }));
-    connect(ui_->DBeDokument, &TDBEdit::doubleClicked, this,
-            guarded([this] { DBeDokumentDblClick(); }));
-    connect(ui_->DBMemo1, &QPlainTextEdit::textChanged, this, guarded([this] { DBMemo1Change(); }));
+    ConnectHandler(ui_->btnZapri, &QPushButton::clicked, this, &TForm2::btnZapriClick);
+    ConnectHandler(ui_->btnIzberiVzorec, &QPushButton::clicked, this, &TForm2::btnIzberiVzorecClick);
+    ConnectHandler(ui_->btnIzberiDokument, &QPushButton::clicked, this,
+                   &TForm2::btnIzberiDokumentClick);
+    ConnectHandler(ui_->DBeVzorec, &TDBEdit::doubleClicked, this, &TForm2::DBeVzorecDblClick);
+    ConnectHandler(ui_->DBeDokument, &TDBEdit::doubleClicked, this, &TForm2::DBeDokumentDblClick);
+    ConnectHandler(ui_->DBMemo1, &QPlainTextEdit::textChanged, this, &TForm2::DBMemo1Change);
 }
 
 void TForm2::BindData(TDataSource* source) {

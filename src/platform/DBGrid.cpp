@@ -1,23 +1,22 @@
 #include "DBGrid.h"
 
 #include "DataSource.h"
-#include "UserInteraction.h"
+#include "ComponentKind.h"
+#include "ErrorDisplay.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include <exception>
 
 namespace {
-// Runs a dataset operation a user started; an error is shown, and false returned.
-template <typename Operation> bool reportingErrors(Operation operation) {
-    try {
+// Runs a dataset operation a user started under the standard error display; false when it failed.
+template <typename Operation> bool succeeded(Operation operation) {
+    bool done = false;
+    RunHandler([&] {
         operation();
-        return true;
-    } catch (const std::exception& error) {
-        ShowMessage(QString::fromUtf8(error.what()));
-        return false;
-    }
+        done = true;
+    });
+    return done;
 }
 } // namespace
 
@@ -75,7 +74,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || role != Qt::EditRole || readOnly_)
         return false;
     TOracleDataSet* dataSet = source_->DataSet();
-    return reportingErrors([&] {
+    return succeeded([&] {
         dataSet->SetRecNo(index.row() + 1);
         source_->BeginEdit();
         dataSet->Fields(index.column()).SetAsString(value.toString());
@@ -94,6 +93,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
 }
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
+    RegisterComponentClass(staticMetaObject, ComponentKind::DataGrid);
     setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -139,7 +139,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     if (following_ || !dataSet || !current.isValid() || current.row() == dataSet->RecNo() - 1)
         return;
     // Leaving a changed record posts it; a refused post keeps the record current.
-    if (!reportingErrors([&] { dataSet->SetRecNo(current.row() + 1); }))
+    if (!succeeded([&] { dataSet->SetRecNo(current.row() + 1); }))
         followCurrentRecord();
 }
 
@@ -152,10 +152,22 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const bool editable = dataSet && editTriggers() != NoEditTriggers && state() != EditingState;
+    // The platform grid's keys: Insert starts a new record, Ctrl+Delete deletes after asking.
+    if (editable && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        succeeded([&] { dataSet->Insert(); });
+        event->accept();
+        return;
+    }
+    if (editable && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        succeeded([&] { DataSource()->DeleteAsking(); });
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Down && dataSet && dataSet->RecNo() == dataSet->RecordCount() &&
         editTriggers() != NoEditTriggers && dataSet->State() == TDataSetState::Browse) {
         // Down on the last record appends one, as the platform's grid does.
-        reportingErrors([&] { dataSet->Append(); });
+        succeeded([&] { dataSet->Append(); });
         event->accept();
         return;
     }

@@ -1,11 +1,10 @@
 #include "DBNavigator.h"
 
 #include "DataSource.h"
-#include "UserInteraction.h"
+#include "ErrorDisplay.h"
 
 #include <QHBoxLayout>
 
-#include <exception>
 
 namespace {
 
@@ -22,16 +21,6 @@ const ButtonLook looks[] = {
     {"Edit", "▲", "Edit record"},    {"Post", "✔", "Post edit"},
     {"Cancel", "✖", "Cancel edit"},  {"Refresh", "↻", "Refresh data"},
 };
-
-// The platform's question before a record is deleted.
-bool confirmDelete() {
-    UserRequest request;
-    request.kind = UserRequest::Kind::MessageDialog;
-    request.text = QStringLiteral("Delete record?");
-    request.dialogKind = DialogKind::Question;
-    request.buttons = DialogButton::Yes | DialogButton::No;
-    return AskUser(request).modalResult == mrYes;
-}
 
 } // namespace
 
@@ -91,7 +80,7 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
     TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
     if (!dataSet)
         return;
-    try {
+    RunHandler([&] {
         switch (button) {
         case TNavigateBtn::First: dataSet->First(); break;
         case TNavigateBtn::Prior: dataSet->Prior(); break;
@@ -103,12 +92,9 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
         case TNavigateBtn::Cancel: dataSet->Cancel(); break;
         case TNavigateBtn::Refresh: dataSet->Refresh(); break;
         case TNavigateBtn::Delete:
-            if (confirmDelete())
-                dataSet->Delete();
+            source_->DeleteAsking();
             break;
         }
-    } catch (const std::exception& error) {
-        ShowMessage(QString::fromUtf8(error.what()));
-    }
+    });
     updateButtons();
 }

@@ -1,5 +1,7 @@
 #include "DataSource.h"
 
+#include "UserInteraction.h"
+
 void TDataSource::SetDataSet(TOracleDataSet* dataSet) {
     if (dataSet_ == dataSet)
         return;
@@ -23,4 +25,16 @@ TDataSetState TDataSource::State() const {
 void TDataSource::BeginEdit() {
     if (dataSet_ && dataSet_->State() == TDataSetState::Browse)
         dataSet_->Edit();
+}
+
+void TDataSource::DeleteAsking() {
+    if (!dataSet_ || !dataSet_->Active() || dataSet_->IsEmpty())
+        return;
+    UserRequest question;
+    question.kind = UserRequest::Kind::MessageDialog;
+    question.text = QStringLiteral("Delete record?");
+    question.dialogKind = DialogKind::Question;
+    question.buttons = DialogButton::Yes | DialogButton::No;
+    if (AskUser(question).modalResult == mrYes)
+        dataSet_->Delete();
 }

@@ -19,6 +19,8 @@ public:
     TDataSetState State() const;
     // Puts the dataset into edit state when a control starts changing a field (auto edit).
     void BeginEdit();
+    // Deletes the current record after the platform's question "Delete record?" was answered yes.
+    void DeleteAsking();
 
 signals:
     // Rows, fields or the dataset itself changed: controls show everything anew.

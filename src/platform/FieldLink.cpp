@@ -1,9 +1,8 @@
 #include "FieldLink.h"
 
 #include "DataSource.h"
-#include "UserInteraction.h"
+#include "ErrorDisplay.h"
 
-#include <exception>
 
 FieldLink::FieldLink(QObject* control, std::function<void(const QString&)> show)
     : QObject(control), show_(std::move(show)) {}
@@ -43,14 +42,13 @@ void FieldLink::Write(const QString& text) {
     if (!field)
         return;
     writing_ = true;
-    try {
+    bool written = false;
+    RunHandler([&] {
         source_->BeginEdit();
         Field()->SetAsString(text);
-    } catch (const std::exception& error) {
-        writing_ = false;
-        ShowMessage(QString::fromUtf8(error.what()));
-        refresh();
-        return;
-    }
+        written = true;
+    });
     writing_ = false;
+    if (!written)
+        refresh(); // the field keeps its value: show it again
 }

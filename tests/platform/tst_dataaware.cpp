@@ -24,6 +24,7 @@ private slots:
     void deleteAsksFirst();
     void refusedPostKeepsTheRow();
     void editAndMemoFollowTheRecord();
+    void keyboardAloneAddsAndDeletes();
 
 private:
     QString committed(const QString& sql);
@@ -51,6 +52,7 @@ void tst_DataAware::init() {
     source_ = std::make_unique<TDataSource>();
     source_->SetDataSet(dataSet_.get());
     messages_.clear();
+    answer_ = mrYes;
     SetUserInteraction([this](const UserRequest& request) {
         messages_ << request.text;
         return UserAnswer{request.kind == UserRequest::Kind::Message ? int(mrOk) : answer_, {}};
@@ -188,6 +190,33 @@ void tst_DataAware::editAndMemoFollowTheRecord() {
     dataSet_->First(); // leaving the record posts it
     QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=2"), QStringLiteral("Dopis st. 2"));
     QCOMPARE(edit.text(), QStringLiteral("Opomin"));
+}
+
+void tst_DataAware::keyboardAloneAddsAndDeletes() {
+    TDBGrid grid;
+    grid.SetDataSource(source_.get());
+    grid.resize(500, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    auto type = [&](int column, const QString& text) {
+        grid.setCurrentIndex(grid.model()->index(dataSet_->RecNo() - 1, column));
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    QCOMPARE(dataSet_->State(), TDataSetState::Insert);
+    type(0, QStringLiteral("7"));
+    type(1, QStringLiteral("Racun"));
+    QTest::keyClick(&grid, Qt::Key_Down); // leaving the new record posts it
+    QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=7"), QStringLiteral("Racun"));
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(messages_, QStringList{"Delete record?"});
+    QCOMPARE(committed("SELECT COUNT(*) FROM SORVI"), QStringLiteral("2"));
 }
 
 QTEST_MAIN(tst_DataAware)
