@@ -23,13 +23,23 @@ void listEntries(TOracleSession& session, const QString& letter) {
     entries.SQL() << QStringLiteral("ORDER BY ID");
     entries.Open();
     PrintLine(QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
-                  .arg("ID", 6).arg("TEMPL.", 6).arg("LETTER", 6).arg("USER", -20)
-                  .arg("DATE", -10).arg("BYTES", 9).arg("DOCUMENT"));
+                  .arg("ID", 6)
+                  .arg("TEMPL.", 6)
+                  .arg("LETTER", 6)
+                  .arg("USER", -20)
+                  .arg("DATE", -10)
+                  .arg("BYTES", 9)
+                  .arg("DOCUMENT"));
     for (; !entries.Eof(); entries.Next()) {
         auto text = [&](int field) { return entries.Fields(field).AsString(); };
         PrintLine(QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
-                      .arg(text(0), 6).arg(text(1), 6).arg(text(2), 6).arg(text(3), -20)
-                      .arg(text(4), -10).arg(text(5), 9).arg(text(6)));
+                      .arg(text(0), 6)
+                      .arg(text(1), 6)
+                      .arg(text(2), 6)
+                      .arg(text(3), -20)
+                      .arg(text(4), -10)
+                      .arg(text(5), 9)
+                      .arg(text(6)));
     }
     if (entries.IsEmpty())
         PrintLine(QStringLiteral("(no archived documents)"));
@@ -61,7 +71,8 @@ int RunArchiveCommand(const QStringList& arguments) {
         "The archive of produced documents (DOKUMENTI_ARHIV).\n"
         "  sorvi archive list [--letter N]   lists the entries, or those of one letter\n"
         "  sorvi archive get ID -o FILE      writes entry ID's document to FILE"));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Database URL (see sorvi --help)."),
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("Database URL (see sorvi --help)."),
                                 QStringLiteral("URL"));
     const QCommandLineOption letter(QStringLiteral("letter"),
                                     QStringLiteral("Only the entries of reminder letter N."),

@@ -57,9 +57,9 @@ QStringList AddDemoTemplates(TOracleSession& session, const QString& folder) {
     if (!QDir().mkpath(templates.path()) || !QDir().mkpath(documents.path()))
         throw EOracleError(QStringLiteral("Cannot create the folders in %1").arg(folder));
     QStringList added;
-    query.SQL() = QStringList{QStringLiteral(
-        "INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC, DOKUMENT) "
-        "VALUES (:ID, :OPIS, :PARAMETRI, :VPRASANJE, :VZOREC, :DOKUMENT)")};
+    query.SQL() = QStringList{
+        QStringLiteral("INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC, DOKUMENT) "
+                       "VALUES (:ID, :OPIS, :PARAMETRI, :VPRASANJE, :VZOREC, :DOKUMENT)")};
     for (const DemoTemplate& demo : demoTemplates) {
         const QString path = templates.filePath(QLatin1String(demo.file));
         writeResource(QStringLiteral(":/demo/") + QLatin1String(demo.file), path);
@@ -69,7 +69,8 @@ QStringList AddDemoTemplates(TOracleSession& session, const QString& folder) {
         query.SetVariable(QStringLiteral("PARAMETRI"), QStringLiteral("1;1"));
         query.SetVariable(QStringLiteral("VPRASANJE"), QString::fromUtf8(demoQuery));
         query.SetVariable(QStringLiteral("VZOREC"), path);
-        query.SetVariable(QStringLiteral("DOKUMENT"), documents.filePath(QLatin1String(demo.output)));
+        query.SetVariable(QStringLiteral("DOKUMENT"),
+                          documents.filePath(QLatin1String(demo.output)));
         query.Execute();
         added << QStringLiteral("SORVI: template %1, %2").arg(demo.id).arg(path);
     }

@@ -50,14 +50,17 @@ int RunDocumentCommand(const QStringList& arguments) {
         "Produces a document from template ID of the table SORVI: its query's values go into the "
         "template's bookmarks, the document is saved (printed with --mode 0, shown with --mode "
         "1) and archived in DOKUMENTI_ARHIV. Options given override the template's values."));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Database URL (see sorvi --help)."),
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("Database URL (see sorvi --help)."),
                                 QStringLiteral("URL"));
     const QCommandLineOption home(QStringLiteral("home"),
                                   QStringLiteral("Program folder for settings and logs."),
                                   QStringLiteral("DIR"));
-    const QCommandLineOption id(QStringLiteral("template"), QStringLiteral("Template number (SORVI.ID)."),
+    const QCommandLineOption id(QStringLiteral("template"),
+                                QStringLiteral("Template number (SORVI.ID)."),
                                 QStringLiteral("ID"));
-    const QCommandLineOption sql(QStringLiteral("sql"), QStringLiteral("SQL text instead of the template's."),
+    const QCommandLineOption sql(QStringLiteral("sql"),
+                                 QStringLiteral("SQL text instead of the template's."),
                                  QStringLiteral("TEXT"));
     const QCommandLineOption params(QStringLiteral("params"),
                                     QStringLiteral("Parameter values separated by ';'."),
@@ -67,9 +70,9 @@ int RunDocumentCommand(const QStringList& arguments) {
         QStringLiteral("One document per line of FILE, each line a parameter list; --output may "
                        "hold {n}, the line number."),
         QStringLiteral("FILE"));
-    const QCommandLineOption templateFile(QStringLiteral("template-file"),
-                                          QStringLiteral("Template file instead of the template's."),
-                                          QStringLiteral("PATH"));
+    const QCommandLineOption templateFile(
+        QStringLiteral("template-file"), QStringLiteral("Template file instead of the template's."),
+        QStringLiteral("PATH"));
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("Output file instead of the template's."),
                                     QStringLiteral("PATH"));
@@ -84,7 +87,8 @@ int RunDocumentCommand(const QStringList& arguments) {
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
     auto usage = [](const QString& message) {
-        std::fprintf(stderr, "sorvi document: %s\nTry 'sorvi document --help'.\n", qPrintable(message));
+        std::fprintf(stderr, "sorvi document: %s\nTry 'sorvi document --help'.\n",
+                     qPrintable(message));
         return int(ExitUsage);
     };
     bool ok = false;
@@ -95,7 +99,8 @@ int RunDocumentCommand(const QStringList& arguments) {
     if (!ok)
         return usage(QStringLiteral("--mode must be a number"));
     if (!parser.positionalArguments().isEmpty())
-        return usage(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usage(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(params) && parser.isSet(paramsFile))
         return usage(QStringLiteral("--params and --params-file exclude each other"));
 
@@ -110,8 +115,9 @@ int RunDocumentCommand(const QStringList& arguments) {
     }
     if (parser.isSet(home))
         sorvi_set_program_folder(parser.value(home).toUtf8().constData());
-    const QString userName = parser.isSet(user) ? parser.value(user)
-                                                : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    const QString userName = parser.isSet(user)
+                                 ? parser.value(user)
+                                 : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
 
     int messages = 0;
     SetUserInteraction([&messages](const UserRequest& request) {
@@ -131,9 +137,9 @@ int RunDocumentCommand(const QStringList& arguments) {
             const int before = messages;
             const QByteArray list = job.parameters.toUtf8();
             const QByteArray out = job.output.toUtf8();
-            const int result = Sorvi(session.get(), templateId, sqlText.constData(), list.constData(),
-                                     templatePath.constData(), out.constData(), userText.constData(),
-                                     modeValue);
+            const int result =
+                Sorvi(session.get(), templateId, sqlText.constData(), list.constData(),
+                      templatePath.constData(), out.constData(), userText.constData(), modeValue);
             if (result == 0 && messages == before) {
                 session->Commit();
                 ++produced;
@@ -153,10 +159,11 @@ int RunDocumentCommand(const QStringList& arguments) {
         if (jobs.size() == 1 && failed.isEmpty())
             PrintLine(QStringLiteral("Document: ") + lastDocument);
         else if (jobs.size() > 1)
-            PrintLine(QStringLiteral("%1 documents produced, %2 failed%3")
-                          .arg(produced)
-                          .arg(failed.size())
-                          .arg(failed.isEmpty() ? QString() : QStringLiteral(": ") + failed.join(", ")));
+            PrintLine(
+                QStringLiteral("%1 documents produced, %2 failed%3")
+                    .arg(produced)
+                    .arg(failed.size())
+                    .arg(failed.isEmpty() ? QString() : QStringLiteral(": ") + failed.join(", ")));
         SetUserInteraction({});
         return failed.isEmpty() ? ExitSuccess : ExitFailure;
     } catch (const std::exception& error) {

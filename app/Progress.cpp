@@ -19,8 +19,9 @@ void Progress::draw() {
     drawnPercent_ = percent;
     constexpr int width = 40;
     const int filled = percent * width / 100;
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%% %d/%d", filled, "########################################",
-                 width - filled, "", percent, done_, total_);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%% %d/%d", filled,
+                 "########################################", width - filled, "", percent, done_,
+                 total_);
     std::fflush(stderr);
 }
 

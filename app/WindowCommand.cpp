@@ -13,7 +13,8 @@ int RunTemplatesCommand(const QStringList& arguments) {
         "Opens the template administration window: the templates of table SORVI (number, "
         "description, default parameters, SQL text, template file, output file), edited in a "
         "grid with a navigator. SORVI is created when it is missing."));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Database URL (see sorvi --help)."),
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("Database URL (see sorvi --help)."),
                                 QStringLiteral("URL"));
     parser.addOption(db);
     int status = ExitSuccess;

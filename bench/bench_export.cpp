@@ -45,13 +45,15 @@ struct Office {
             columns << QStringLiteral("F%1 VARCHAR2(40)").arg(i);
             values << QStringLiteral("'Kovač & sin d.o.o. %1'").arg(i);
         }
-        session.Execute(QStringLiteral("CREATE TABLE BENCH (ID INTEGER, %1)").arg(columns.join(", ")));
+        session.Execute(
+            QStringLiteral("CREATE TABLE BENCH (ID INTEGER, %1)").arg(columns.join(", ")));
         session.Execute(QStringLiteral("INSERT INTO BENCH VALUES (1, %1)").arg(values.join(", ")));
         session.Execute(CreateSorviStatement());
-        session.Execute(QStringLiteral("INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC) "
-                                       "VALUES (1, 'Bench', '1', 'SELECT * FROM BENCH WHERE ID=:ID', "
-                                       ":V)"),
-                        {{QStringLiteral("V"), templatePath}});
+        session.Execute(
+            QStringLiteral("INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC) "
+                           "VALUES (1, 'Bench', '1', 'SELECT * FROM BENCH WHERE ID=:ID', "
+                           ":V)"),
+            {{QStringLiteral("V"), templatePath}});
         session.Commit();
     }
 
@@ -66,7 +68,8 @@ void wholeExport(benchmark::State& state) {
             state.SkipWithError(sorvi_last_error());
         office.session.Commit();
     }
-    state.counters["docs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["docs/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void templateQueryPhase(benchmark::State& state) {
@@ -105,8 +108,16 @@ void archivePhase(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(wholeExport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(wholeExport)->Name("wholeExport/batch")->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(wholeExport)->Name("wholeExport/batch")->Iterations(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wholeExport)
+    ->Name("wholeExport/batch")
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(wholeExport)
+    ->Name("wholeExport/batch")
+    ->Iterations(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(templateQueryPhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(fillPhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(archivePhase)->Unit(benchmark::kMicrosecond)->UseRealTime();

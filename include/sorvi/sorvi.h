@@ -46,7 +46,8 @@ SORVI_API void sorvi_set_program_folder(const char* folder);
 /* The template administration window, shown modally. */
 SORVI_API void SORVI_CALL PisarniskiPodatki(TOracleSession* Session);
 /* The reminder letters window of one customer, shown modally. */
-SORVI_API void SORVI_CALL IzpisSorvov(TOracleSession* Session, int CustomerId, const char* UserName);
+SORVI_API void SORVI_CALL IzpisSorvov(TOracleSession* Session, int CustomerId,
+                                      const char* UserName);
 /* As IzpisSorvov, recording a vessel number in new letters. */
 SORVI_API void SORVI_CALL IzpisSorvov2(TOracleSession* Session, int CustomerId, int VesselId,
                                        const char* UserName);

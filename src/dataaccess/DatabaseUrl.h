@@ -8,8 +8,8 @@ struct DatabaseUrl {
     enum class Kind { Sqlite, Postgres };
 
     Kind kind = Kind::Sqlite;
-    QString path;       // SQLite file
-    QString host;       // PostgreSQL host name or socket folder
+    QString path; // SQLite file
+    QString host; // PostgreSQL host name or socket folder
     int port = -1;
     QString user;
     QString password;

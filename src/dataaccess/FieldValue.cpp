@@ -16,9 +16,8 @@ QString formatFloat(double value) {
         return QStringLiteral("0");
     // Round to 15 significant digits, then lay the digits out without an exponent.
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific, 14)
-                         .ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
     const std::string_view text(buffer, end - buffer);
     const bool negative = text.front() == '-';
     const auto ePos = text.find('e');
@@ -160,9 +159,10 @@ double toFloat(const QVariant& raw) {
     if (raw.isNull())
         return 0;
     bool ok = false;
-    const double value = raw.typeId() == QMetaType::QString
-                             ? raw.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
-                             : raw.toDouble(&ok);
+    const double value =
+        raw.typeId() == QMetaType::QString
+            ? raw.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+            : raw.toDouble(&ok);
     if (!ok)
         throw EOracleError(
             QStringLiteral("'%1' is not a valid floating point value").arg(raw.toString()));

@@ -10,10 +10,10 @@ enum class TFieldKind { String, Integer, Float, DateTime, Blob };
 
 // One result column: its reported name, kind and where it comes from.
 struct FieldInfo {
-    QString name;        // as Oracle reports it: unquoted names upper case
+    QString name; // as Oracle reports it: unquoted names upper case
     TFieldKind kind = TFieldKind::String;
-    QString table;       // base table the column is read from, empty for expressions
-    QString column;      // the column's name in that table
+    QString table;  // base table the column is read from, empty for expressions
+    QString column; // the column's name in that table
 };
 
 // Conversions between the raw values a backend returns and what a field shows or accepts.

@@ -180,7 +180,9 @@ void TOracleDataSet::insertRow(int at) {
     data_.rows.insert(data_.rows.begin() + at, ResultRow(fields_.size()));
 }
 
-void TOracleDataSet::removeRow(int at) { data_.rows.erase(data_.rows.begin() + at); }
+void TOracleDataSet::removeRow(int at) {
+    data_.rows.erase(data_.rows.begin() + at);
+}
 
 void TOracleDataSet::startEditing(TDataSetState state) {
     changed_.assign(fields_.size(), false);
@@ -201,9 +203,13 @@ void TOracleDataSet::startInsert(bool atEnd) {
     emit scrolled();
 }
 
-void TOracleDataSet::Append() { startInsert(true); }
+void TOracleDataSet::Append() {
+    startInsert(true);
+}
 
-void TOracleDataSet::Insert() { startInsert(false); }
+void TOracleDataSet::Insert() {
+    startInsert(false);
+}
 
 void TOracleDataSet::Edit() {
     if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
@@ -221,8 +227,8 @@ void TOracleDataSet::Edit() {
 
 QString TOracleDataSet::DisplayText(int row, int field) const {
     const bool editing = state_ == TDataSetState::Edit || state_ == TDataSetState::Insert;
-    const QVariant& raw = editing && row == current_ ? buffer_[size_t(field)]
-                                                     : data_.value(row, field);
+    const QVariant& raw =
+        editing && row == current_ ? buffer_[size_t(field)] : data_.value(row, field);
     return FieldValue::toText(raw, fieldInfo(field).kind);
 }
 
@@ -248,8 +254,8 @@ int TOracleDataSet::writableColumn(int field) const {
     const FieldInfo& info = fieldInfo(field);
     if (info.column.isEmpty() || info.table.compare(updateTable_, Qt::CaseInsensitive) != 0 ||
         field == rowIdField_)
-        throw EOracleError(QStringLiteral("%1: Field '%2' cannot be modified")
-                               .arg(objectName(), info.name));
+        throw EOracleError(
+            QStringLiteral("%1: Field '%2' cannot be modified").arg(objectName(), info.name));
     return field;
 }
 
@@ -276,8 +282,9 @@ void TOracleDataSet::writeChanges() {
     // Every write reports the row's ROWID, which an update may change on some databases.
     auto takeRowId = [this](const ResultSet& result) {
         if (result.rows.empty())
-            throw EOracleError(QStringLiteral("%1: Record not found: it was deleted by another user")
-                                   .arg(objectName()));
+            throw EOracleError(
+                QStringLiteral("%1: Record not found: it was deleted by another user")
+                    .arg(objectName()));
         buffer_[size_t(rowIdField_)] = result.rows.front().front();
     };
     if (state_ == TDataSetState::Insert) {
@@ -285,7 +292,8 @@ void TOracleDataSet::writeChanges() {
             columns.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING ROWID").arg(table)
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ROWID")
-                      .arg(table, columns.join(QLatin1String(", ")), values.join(QLatin1String(", ")));
+                      .arg(table, columns.join(QLatin1String(", ")),
+                           values.join(QLatin1String(", ")));
         takeRowId(session().Execute(sql, variables));
         return;
     }
@@ -295,9 +303,10 @@ void TOracleDataSet::writeChanges() {
     for (int i = 0; i < columns.size(); ++i)
         assignments << columns[i] + QLatin1Char('=') + values[i];
     variables.insert(rowIdVariable, data_.value(current_, rowIdField_));
-    takeRowId(session().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ROWID=:%3 RETURNING ROWID")
-                                    .arg(table, assignments.join(QLatin1String(", ")), rowIdVariable),
-                                variables));
+    takeRowId(
+        session().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ROWID=:%3 RETURNING ROWID")
+                              .arg(table, assignments.join(QLatin1String(", ")), rowIdVariable),
+                          variables));
 }
 
 void TOracleDataSet::Post() {
@@ -324,7 +333,7 @@ void TOracleDataSet::Delete() {
     const QString table = quotedTable();
     QHash<QString, QVariant> variables{{rowIdVariable, data_.value(current_, rowIdField_)}};
     session().Execute(QStringLiteral("DELETE FROM %1 WHERE ROWID=:%2").arg(table, rowIdVariable),
-                       variables);
+                      variables);
     removeRow(current_);
     current_ = std::min(current_, int(rowCount()) - 1);
     eof_ = rowCount() == 0;

@@ -6,11 +6,17 @@
 #include <QFile>
 #include <QSaveFile>
 
-const FieldInfo& TField::Info() const { return dataSet_->fieldInfo(index_); }
+const FieldInfo& TField::Info() const {
+    return dataSet_->fieldInfo(index_);
+}
 
-const QVariant& TField::raw() const { return dataSet_->fieldValue(index_); }
+const QVariant& TField::raw() const {
+    return dataSet_->fieldValue(index_);
+}
 
-bool TField::IsNull() const { return raw().isNull(); }
+bool TField::IsNull() const {
+    return raw().isNull();
+}
 
 QVariant TField::Value() const {
     const QVariant& value = raw();
@@ -32,19 +38,33 @@ QVariant TField::Value() const {
     return value.typeId() == QMetaType::QString ? value : QVariant(AsString());
 }
 
-void TField::SetValue(const QVariant& value) { dataSet_->setFieldValue(index_, value); }
+void TField::SetValue(const QVariant& value) {
+    dataSet_->setFieldValue(index_, value);
+}
 
-QString TField::AsString() const { return FieldValue::toText(raw(), DataType()); }
+QString TField::AsString() const {
+    return FieldValue::toText(raw(), DataType());
+}
 
-void TField::SetAsString(const QString& text) { SetValue(FieldValue::fromText(text, DataType())); }
+void TField::SetAsString(const QString& text) {
+    SetValue(FieldValue::fromText(text, DataType()));
+}
 
-qint64 TField::AsInteger() const { return FieldValue::toInteger(raw()); }
+qint64 TField::AsInteger() const {
+    return FieldValue::toInteger(raw());
+}
 
-double TField::AsFloat() const { return FieldValue::toFloat(raw()); }
+double TField::AsFloat() const {
+    return FieldValue::toFloat(raw());
+}
 
-QDateTime TField::AsDateTime() const { return FieldValue::toDateTime(raw()); }
+QDateTime TField::AsDateTime() const {
+    return FieldValue::toDateTime(raw());
+}
 
-QByteArray TField::AsBytes() const { return FieldValue::toBytes(raw()); }
+QByteArray TField::AsBytes() const {
+    return FieldValue::toBytes(raw());
+}
 
 void TField::LoadFromFile(const QString& path) {
     QFile file(path);

@@ -12,7 +12,9 @@ void TOracleSession::LogOn() {
     connection_ = std::make_shared<SqlConnection>(DatabaseUrl::parse(logonDatabase_));
 }
 
-void TOracleSession::LogOff() { connection_.reset(); }
+void TOracleSession::LogOff() {
+    connection_.reset();
+}
 
 void TOracleSession::ShareConnection(const TOracleSession& other) {
     logonDatabase_ = other.logonDatabase_;
@@ -33,21 +35,35 @@ SqlConnection& TOracleSession::connection() const {
     return *connection_;
 }
 
-void TOracleSession::Commit() { connection().commit(); }
-void TOracleSession::Rollback() { connection().rollback(); }
-void TOracleSession::Lock(const QString& name) { connection().lock(name); }
-void TOracleSession::Savepoint(const QString& name) { connection().setSavepoint(name); }
+void TOracleSession::Commit() {
+    connection().commit();
+}
+void TOracleSession::Rollback() {
+    connection().rollback();
+}
+void TOracleSession::Lock(const QString& name) {
+    connection().lock(name);
+}
+void TOracleSession::Savepoint(const QString& name) {
+    connection().setSavepoint(name);
+}
 void TOracleSession::RollbackToSavepoint(const QString& name) {
     connection().rollbackToSavepoint(name);
 }
-void TOracleSession::ReleaseSavepoint(const QString& name) { connection().releaseSavepoint(name); }
-bool TOracleSession::InTransaction() const { return connection_ && connection_->inTransaction(); }
+void TOracleSession::ReleaseSavepoint(const QString& name) {
+    connection().releaseSavepoint(name);
+}
+bool TOracleSession::InTransaction() const {
+    return connection_ && connection_->inTransaction();
+}
 
 ResultSet TOracleSession::Execute(const QString& sql, const QHash<QString, QVariant>& variables) {
     return connection().execute(sql, variables);
 }
 
-QStringList TOracleSession::TableNames() { return connection().tables(); }
+QStringList TOracleSession::TableNames() {
+    return connection().tables();
+}
 
 QString TOracleSession::DisplayName() const {
     if (connection_)

@@ -1,5 +1,5 @@
-#include "OracleSession.h"
 #include "OracleStatement.h"
+#include "OracleSession.h"
 
 #include "OracleError.h"
 #include "OracleSession.h"

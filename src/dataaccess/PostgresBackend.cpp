@@ -4,11 +4,11 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QTimeZone>
 
 #include <libpq-fe.h>
 
@@ -16,9 +16,18 @@ namespace {
 
 // Type numbers of pg_type that decide a field's kind.
 enum : Oid {
-    BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
-    Float4Oid = 700, Float8Oid = 701, DateOid = 1082, TimestampOid = 1114,
-    TimestamptzOid = 1184, NumericOid = 1700
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimestampOid = 1114,
+    TimestamptzOid = 1184,
+    NumericOid = 1700
 };
 
 TFieldKind kindOf(Oid type, int modifier) {
@@ -87,9 +96,9 @@ PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connecti
         const QString reason = db_.lastError().databaseText().trimmed();
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw EOracleError(QStringLiteral("Cannot open the database %1: %2")
-                               .arg(url.displayText(), reason.isEmpty() ? QStringLiteral("refused")
-                                                                        : reason));
+        throw EOracleError(
+            QStringLiteral("Cannot open the database %1: %2")
+                .arg(url.displayText(), reason.isEmpty() ? QStringLiteral("refused") : reason));
     }
     execute(QStringLiteral("SET client_encoding TO 'UTF8'"));
     // SYSDATE is the local time of the office, not of the server.
@@ -128,7 +137,9 @@ void PostgresBackend::execute(const QString& sql, const QVariantList& values) co
         throw EOracleError(query.lastError().databaseText(), sql);
 }
 
-void PostgresBackend::beginWriteTransaction() { execute(QStringLiteral("BEGIN")); }
+void PostgresBackend::beginWriteTransaction() {
+    execute(QStringLiteral("BEGIN"));
+}
 
 void PostgresBackend::lock(const QString& name) {
     execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
@@ -147,8 +158,8 @@ QString PostgresBackend::tableName(unsigned int oid) const {
         return {};
     auto found = tables_.find(oid);
     if (found == tables_.end())
-        found = tables_.insert(oid, lookup(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"),
-                                           {oid}));
+        found = tables_.insert(
+            oid, lookup(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"), {oid}));
     return *found;
 }
 

@@ -41,12 +41,15 @@ SqlConnection::SqlConnection(const DatabaseUrl& url) : url_(url), backend_(openB
 
 SqlConnection::~SqlConnection() {
     if (transaction_) {
-        qCWarning(lcSql) << "closing" << url_.displayText() << "with uncommitted changes: rolled back";
+        qCWarning(lcSql) << "closing" << url_.displayText()
+                         << "with uncommitted changes: rolled back";
         QSqlQuery(backend_->database()).exec(QStringLiteral("ROLLBACK"));
     }
 }
 
-SqlDialect::Backend SqlConnection::dialect() const { return backend_->dialect(); }
+SqlDialect::Backend SqlConnection::dialect() const {
+    return backend_->dialect();
+}
 
 void SqlConnection::control(const QString& sql) {
     QSqlQuery query(backend_->database());
@@ -112,7 +115,8 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
             const auto found = variables.constFind(name);
             if (found == variables.cend())
                 throw EOracleError(
-                    QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), oracleSql);
+                    QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name),
+                    oracleSql);
             const QVariant& value = *found;
             // Oracle stores an empty text as null.
             const bool emptyText =
@@ -185,7 +189,9 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     return result;
 }
 
-QStringList SqlConnection::tables() { return backend_->tables(); }
+QStringList SqlConnection::tables() {
+    return backend_->tables();
+}
 
 bool SqlConnection::isAlive() {
     QSqlQuery probe(backend_->database());

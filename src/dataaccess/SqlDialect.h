@@ -15,10 +15,10 @@ enum class Backend { Sqlite, Postgres };
 
 // What a statement does, which decides its transaction handling.
 enum class StatementKind {
-    Query,      // SELECT, WITH: returns rows
-    Dml,        // INSERT, UPDATE, DELETE, MERGE: changes rows
-    Ddl,        // CREATE, ALTER, DROP, TRUNCATE, RENAME, COMMENT: commits implicitly
-    Other       // anything else (PRAGMA, transaction control, ...)
+    Query, // SELECT, WITH: returns rows
+    Dml,   // INSERT, UPDATE, DELETE, MERGE: changes rows
+    Ddl,   // CREATE, ALTER, DROP, TRUNCATE, RENAME, COMMENT: commits implicitly
+    Other  // anything else (PRAGMA, transaction control, ...)
 };
 
 // One backend statement; ':NAME' bind variables became '?' placeholders, names listed in order.

@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -82,7 +82,9 @@ TFieldKind kindOfValue(sqlite3_stmt* stmt, int column) {
     }
 }
 
-QString text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+QString text(const char* utf8) {
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
 
 } // namespace
 
@@ -141,8 +143,7 @@ std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) co
         FieldInfo field;
         field.name = text(sqlite3_column_name(stmt, i));
         const char* declared = sqlite3_column_decltype(stmt, i);
-        field.kind = declared ? kindOfDeclaredType(declared)
-                              : kindOfValue(stmt, i);
+        field.kind = declared ? kindOfDeclaredType(declared) : kindOfValue(stmt, i);
         field.table = text(sqlite3_column_table_name(stmt, i));
         field.column = text(sqlite3_column_origin_name(stmt, i));
         fields.push_back(std::move(field));

@@ -10,13 +10,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
-
 TForm2* Form2 = nullptr;
 
 namespace {
 
-const QString fileFilter = QStringLiteral(
-    "WORD DOC datoteka (*.doc *.docx *.dotx *.odt *.ott);;Vse datoteke (*)");
+const QString fileFilter =
+    QStringLiteral("WORD DOC datoteka (*.doc *.docx *.dotx *.odt *.ott);;Vse datoteke (*)");
 
 QFont dataFont(bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -31,7 +30,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
     ui_->setupUi(this);
     FormLoaded(this);
     for (QWidget* control : std::initializer_list<QWidget*>{ui_->DBGrid1, ui_->DBeVzorec,
-                                                              ui_->DBeDokument, ui_->DBMemo1})
+                                                            ui_->DBeDokument, ui_->DBMemo1})
         control->setFont(dataFont(true));
     for (QWidget* label : {ui_->lblVzorec, ui_->lblDokument, ui_->lblSqlVprasanje})
         label->setFont(dataFont(true));
@@ -47,7 +46,8 @@ TForm2::~TForm2() = default;
 // The event bindings of the form resource.
 void TForm2::connectHandlers() {
     ConnectHandler(ui_->btnZapri, &QPushButton::clicked, this, &TForm2::btnZapriClick);
-    ConnectHandler(ui_->btnIzberiVzorec, &QPushButton::clicked, this, &TForm2::btnIzberiVzorecClick);
+    ConnectHandler(ui_->btnIzberiVzorec, &QPushButton::clicked, this,
+                   &TForm2::btnIzberiVzorecClick);
     ConnectHandler(ui_->btnIzberiDokument, &QPushButton::clicked, this,
                    &TForm2::btnIzberiDokumentClick);
     ConnectHandler(ui_->DBeVzorec, &TDBEdit::doubleClicked, this, &TForm2::DBeVzorecDblClick);
@@ -70,8 +70,8 @@ void TForm2::BindData(TDataSource* source) {
 void TForm2::btnZapriClick() {
     // A pending change is posted first; a refused post keeps the window open.
     TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
-    if (dataSet && (dataSet->State() == TDataSetState::Edit ||
-                    dataSet->State() == TDataSetState::Insert))
+    if (dataSet &&
+        (dataSet->State() == TDataSetState::Edit || dataSet->State() == TDataSetState::Insert))
         dataSet->Post();
     accept();
 }
@@ -80,9 +80,13 @@ void TForm2::DBMemo1Change() {
     ui_->lblStevilo->setText(QString::number(ui_->DBMemo1->toPlainText().size()));
 }
 
-void TForm2::btnIzberiVzorecClick() { DBeVzorecDblClick(); }
+void TForm2::btnIzberiVzorecClick() {
+    DBeVzorecDblClick();
+}
 
-void TForm2::btnIzberiDokumentClick() { DBeDokumentDblClick(); }
+void TForm2::btnIzberiDokumentClick() {
+    DBeDokumentDblClick();
+}
 
 void TForm2::DBeVzorecDblClick() {
     pickFile(*ui_->DBeVzorec, QStringLiteral("Izberi vzorčno datoteko"));
@@ -113,8 +117,8 @@ void TForm2::pickFile(TDBEdit& edit, const QString& title) {
 void TForm2::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
-        if (dataSet && (dataSet->State() == TDataSetState::Edit ||
-                        dataSet->State() == TDataSetState::Insert))
+        if (dataSet &&
+            (dataSet->State() == TDataSetState::Edit || dataSet->State() == TDataSetState::Insert))
             dataSet->Cancel();
         event->accept();
         return;

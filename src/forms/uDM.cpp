@@ -42,7 +42,8 @@ TDM::TDM(QObject* parent) : QObject(parent) {
     DSnpismo = dataSource("DSnpismo", Qnpismo);
     Qid = dataSet("Qid");
     Qsorvi = dataSet("Qsorvi");
-    Qsorvi->SQL() << QStringLiteral("SELECT ID, OPIS FROM SORVI ") << QStringLiteral("ORDER BY OPIS");
+    Qsorvi->SQL() << QStringLiteral("SELECT ID, OPIS FROM SORVI ")
+                  << QStringLiteral("ORDER BY OPIS");
     DSsorvi = dataSource("DSsorvi", Qsorvi);
     Q2 = dataSet("Q2");
     QspremembaOpomini = dataSet("QspremembaOpomini");

@@ -32,7 +32,9 @@ bool RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement) {
     return ran;
 }
 
-CallScope::CallScope(TOracleSession* callerSession) { CreateDataModule(callerSession); }
+CallScope::CallScope(TOracleSession* callerSession) {
+    CreateDataModule(callerSession);
+}
 
 CallScope::~CallScope() {
     // The data module goes first, so data-aware controls unlink from its datasets.

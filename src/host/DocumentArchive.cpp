@@ -21,13 +21,13 @@ namespace {
 constexpr int pathLimit = 255;
 
 QString selectArchiveColumns(bool letterColumns) {
-    QString columns = QStringLiteral("SELECT S.ID ") +
-                      QStringLiteral(", S.STEVILKA_VZORCA STEVILKA_VZORCA ") +
-                      QStringLiteral(", S.DOKUMENT DOKUMENT ") +
-                      QStringLiteral(", S.DATOTEKA DATOTEKA ");
+    QString columns =
+        QStringLiteral("SELECT S.ID ") + QStringLiteral(", S.STEVILKA_VZORCA STEVILKA_VZORCA ") +
+        QStringLiteral(", S.DOKUMENT DOKUMENT ") + QStringLiteral(", S.DATOTEKA DATOTEKA ");
     if (letterColumns)
         columns += QStringLiteral(", S.IDOPOMINA IDOPOMINA ") +
-                   QStringLiteral(", S.IDKUPCA IDKUPCA ") + QStringLiteral(", S.IDPLOVILA IDPLOVILA ");
+                   QStringLiteral(", S.IDKUPCA IDKUPCA ") +
+                   QStringLiteral(", S.IDPLOVILA IDPLOVILA ");
     return columns + QStringLiteral(", S.USER_KREIRANJA USER_KREIRANJA ") +
            QStringLiteral(", S.DATUM_KREIRANJA DATUM_KREIRANJA ") +
            QStringLiteral(", S.USER_SPREMEMBE USER_SPREMEMBE ") +
@@ -102,8 +102,9 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
 }
 
 void ShowArchivedDocument(int letterId, const QString& fileTag) {
-    const QString tempFile = QDir(ProgramFolder()).filePath(QStringLiteral("temp_arhiv_") +
-                                                             fileTag + QStringLiteral(".doc"));
+    const QString tempFile =
+        QDir(ProgramFolder())
+            .filePath(QStringLiteral("temp_arhiv_") + fileTag + QStringLiteral(".doc"));
     TOracleDataSet& qw = *DM->Qw;
     const QString query = selectArchiveColumns(true) + QStringLiteral(" FROM DOKUMENTI_ARHIV S") +
                           QStringLiteral(" WHERE S.IDOPOMINA=") + QString::number(letterId) +

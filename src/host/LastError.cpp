@@ -8,13 +8,21 @@ namespace {
 thread_local std::string lastError;
 }
 
-const char* LastErrorText() { return lastError.c_str(); }
+const char* LastErrorText() {
+    return lastError.c_str();
+}
 
-void ClearLastError() { lastError.clear(); }
+void ClearLastError() {
+    lastError.clear();
+}
 
-void SetLastError(const QString& message) { lastError = message.toStdString(); }
+void SetLastError(const QString& message) {
+    lastError = message.toStdString();
+}
 
-QString TextArgument(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString TextArgument(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 TOracleSession& RequireSession(TOracleSession* session) {
     if (!session)

@@ -20,7 +20,8 @@ QStringList OpominiAlterations() {
 
 QString CreateArchiveStatement() {
     return QStringLiteral("CREATE TABLE DOKUMENTI_ARHIV (") + QStringLiteral(" ID INTEGER ") +
-           QStringLiteral(", STEVILKA_VZORCA INTEGER") + QStringLiteral(", DOKUMENT VARCHAR2(255) ") +
+           QStringLiteral(", STEVILKA_VZORCA INTEGER") +
+           QStringLiteral(", DOKUMENT VARCHAR2(255) ") +
            QStringLiteral(", KOMENTAR VARCHAR2(255) ") + QStringLiteral(", IDOPOMINA INTEGER ") +
            QStringLiteral(", IDPLOVILA INTEGER ") + QStringLiteral(", IDKUPCA INTEGER ") +
            QStringLiteral(", VZOREC VARCHAR2(255) ") + QStringLiteral(", DATOTEKA BLOB") +

@@ -36,7 +36,9 @@ void sorvi_session_close(TOracleSession* session) {
     delete session;
 }
 
-const char* sorvi_last_error(void) { return LastErrorText(); }
+const char* sorvi_last_error(void) {
+    return LastErrorText();
+}
 
 void sorvi_set_program_folder(const char* folder) {
     ClearLastError();

@@ -18,7 +18,9 @@ QString& lastDocument() {
 }
 } // namespace
 
-QString LastProducedDocument() { return lastDocument(); }
+QString LastProducedDocument() {
+    return lastDocument();
+}
 
 int SorviExport(TOracleSession* session, int templateId, const QString& queryText,
                 QString parameterList, QString templateFile, QString documentFile,

@@ -29,8 +29,7 @@ QStringList parameterValues(const QString& list) {
 
 bool isNameCharacter(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit() ||
-           c == QLatin1Char('_');
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit() || c == QLatin1Char('_');
 }
 
 } // namespace
@@ -82,7 +81,8 @@ bool RunTemplateQuery(const QString& text) {
                         return true;
                     }
                     BookmarkNames[pair] = field.FieldName();
-                    BookmarkValues[pair] = amount ? FormatAmount(field.AsString()) : field.AsString();
+                    BookmarkValues[pair] =
+                        amount ? FormatAmount(field.AsString()) : field.AsString();
                     BookmarkCount = pair;
                 }
             }

@@ -1,7 +1,9 @@
 #include "TextHelpers.h"
 
 namespace {
-bool isBlankOrControl(QChar c) { return c.unicode() <= ' '; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= ' ';
+}
 } // namespace
 
 QString TrimText(const QString& text) {
@@ -13,7 +15,9 @@ QString TrimText(const QString& text) {
     return text.mid(first, last - first);
 }
 
-bool IsBlank(const QString& text) { return TrimText(text).isEmpty(); }
+bool IsBlank(const QString& text) {
+    return TrimText(text).isEmpty();
+}
 
 QString FormatAmount(const QString& text) {
     QString kept;

@@ -1,12 +1,11 @@
 #include "DBGrid.h"
 
-#include "DataSource.h"
 #include "ComponentKind.h"
+#include "DataSource.h"
 #include "ErrorDisplay.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-
 
 namespace {
 // Runs a dataset operation a user started under the standard error display; false when it failed.
@@ -58,7 +57,9 @@ void DataSetModel::recordChanged() {
     emit dataChanged(index(row, 0), index(row, columns_ - 1));
 }
 
-int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns_;
@@ -104,7 +105,9 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     connect(&model_, &QAbstractItemModel::dataChanged, this, &TDBGrid::followCurrentRecord);
 }
 
-void TDBGrid::SetDataSource(TDataSource* source) { model_.SetDataSource(source); }
+void TDBGrid::SetDataSource(TDataSource* source) {
+    model_.SetDataSource(source);
+}
 
 void TDBGrid::SetReadOnly(bool readOnly) {
     model_.SetReadOnly(readOnly);
@@ -118,7 +121,8 @@ QString TDBGrid::FieldName(int column) const {
 
 void TDBGrid::hideRowId() {
     for (int column = 0; column < model_.columnCount(); ++column)
-        setColumnHidden(column, FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0);
+        setColumnHidden(
+            column, FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0);
 }
 
 void TDBGrid::followCurrentRecord() {
@@ -146,8 +150,8 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
     TOracleDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
     if (event->key() == Qt::Key_Escape && state() != EditingState) {
-        if (dataSet && (dataSet->State() == TDataSetState::Edit ||
-                        dataSet->State() == TDataSetState::Insert))
+        if (dataSet &&
+            (dataSet->State() == TDataSetState::Edit || dataSet->State() == TDataSetState::Insert))
             dataSet->Cancel();
         event->accept();
         return;

@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 
-
 namespace {
 
 struct ButtonLook {
@@ -15,11 +14,11 @@ struct ButtonLook {
 };
 
 const ButtonLook looks[] = {
-    {"First", "|◀", "First record"}, {"Prior", "◀", "Prior record"},
-    {"Next", "▶", "Next record"},    {"Last", "▶|", "Last record"},
+    {"First", "|◀", "First record"},  {"Prior", "◀", "Prior record"},
+    {"Next", "▶", "Next record"},     {"Last", "▶|", "Last record"},
     {"Insert", "+", "Insert record"}, {"Delete", "−", "Delete record"},
-    {"Edit", "▲", "Edit record"},    {"Post", "✔", "Post edit"},
-    {"Cancel", "✖", "Cancel edit"},  {"Refresh", "↻", "Refresh data"},
+    {"Edit", "▲", "Edit record"},     {"Post", "✔", "Post edit"},
+    {"Cancel", "✖", "Cancel edit"},   {"Refresh", "↻", "Refresh data"},
 };
 
 } // namespace
@@ -47,8 +46,8 @@ void TDBNavigator::SetDataSource(TDataSource* source) {
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source) {
-        for (auto signal : {&TDataSource::dataSetChanged, &TDataSource::stateChanged,
-                            &TDataSource::scrolled})
+        for (auto signal :
+             {&TDataSource::dataSetChanged, &TDataSource::stateChanged, &TDataSource::scrolled})
             connect(source, signal, this, &TDBNavigator::updateButtons);
         connect(source, &TDataSource::recordChanged, this, &TDBNavigator::updateButtons);
     }
@@ -82,15 +81,33 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
         return;
     RunHandler([&] {
         switch (button) {
-        case TNavigateBtn::First: dataSet->First(); break;
-        case TNavigateBtn::Prior: dataSet->Prior(); break;
-        case TNavigateBtn::Next: dataSet->Next(); break;
-        case TNavigateBtn::Last: dataSet->Last(); break;
-        case TNavigateBtn::Insert: dataSet->Insert(); break;
-        case TNavigateBtn::Edit: dataSet->Edit(); break;
-        case TNavigateBtn::Post: dataSet->Post(); break;
-        case TNavigateBtn::Cancel: dataSet->Cancel(); break;
-        case TNavigateBtn::Refresh: dataSet->Refresh(); break;
+        case TNavigateBtn::First:
+            dataSet->First();
+            break;
+        case TNavigateBtn::Prior:
+            dataSet->Prior();
+            break;
+        case TNavigateBtn::Next:
+            dataSet->Next();
+            break;
+        case TNavigateBtn::Last:
+            dataSet->Last();
+            break;
+        case TNavigateBtn::Insert:
+            dataSet->Insert();
+            break;
+        case TNavigateBtn::Edit:
+            dataSet->Edit();
+            break;
+        case TNavigateBtn::Post:
+            dataSet->Post();
+            break;
+        case TNavigateBtn::Cancel:
+            dataSet->Cancel();
+            break;
+        case TNavigateBtn::Refresh:
+            dataSet->Refresh();
+            break;
         case TNavigateBtn::Delete:
             source_->DeleteAsking();
             break;

@@ -3,7 +3,6 @@
 #include "DataSource.h"
 #include "ErrorDisplay.h"
 
-
 FieldLink::FieldLink(QObject* control, std::function<void(const QString&)> show)
     : QObject(control), show_(std::move(show)) {}
 
@@ -12,8 +11,8 @@ void FieldLink::SetDataSource(TDataSource* source) {
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source) {
-        for (auto signal : {&TDataSource::dataSetChanged, &TDataSource::scrolled,
-                            &TDataSource::stateChanged})
+        for (auto signal :
+             {&TDataSource::dataSetChanged, &TDataSource::scrolled, &TDataSource::stateChanged})
             connect(source, signal, this, &FieldLink::refresh);
         connect(source, &TDataSource::recordChanged, this, &FieldLink::refresh);
     }

@@ -3,6 +3,7 @@
 #include "ConvertError.h"
 #include "ProgramFolder.h"
 #include "RegionalSettings.h"
+#include "ShortDate.h"
 
 #include <QDir>
 #include <QLocale>
@@ -21,56 +22,12 @@ QString doubledApostrophes(QString text) {
     return text.replace(QLatin1Char('\''), QLatin1String("''"));
 }
 
-// The day, month and year fields ('d', 'm', 'y') in the order the short date format writes
-// them; fields the format lacks follow in day, month, year order.
-QString fieldOrder(const QString& format) {
-    QString order;
-    for (const QChar c : format + QLatin1String("dmy")) {
-        const QChar field = c.toLower();
-        if ((field == u'd' || field == u'm' || field == u'y') && !order.contains(field))
-            order += field;
-    }
-    return order;
-}
-
-// The year ending in a one- or two-digit number in the hundred years up to the latest one.
-int yearInWindow(int number, int latestYear) {
-    return latestYear - ((latestYear - number) % 100 + 100) % 100;
-}
-
-// A date written in the system short date format: two or three numbers of up to four digits
-// between date separators, in the format's field order; two numbers are a day and month of
-// this year. Throws EConvertError.
+// A date written in the system short date format; throws EConvertError.
 QDate readShortDate(const QString& text) {
-    const RegionalSettings& settings = Regional();
-    const QStringList numbers = text.split(settings.dateSeparator);
-    const EConvertError invalid(QStringLiteral("'%1' is not a valid date").arg(text));
-    if (numbers.size() < 2 || numbers.size() > 3)
-        throw invalid;
-    QString order = fieldOrder(settings.shortDateFormat);
-    if (numbers.size() == 2)
-        order.remove(u'y');
-    int day = 0;
-    int month = 0;
-    int year = QDate::currentDate().year();
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const QString number = numbers[i].trimmed();
-        const bool digits = std::all_of(number.begin(), number.end(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (number.isEmpty() || number.size() > 4 || !digits)
-            throw invalid;
-        const int value = number.toInt();
-        if (order[i] == u'd')
-            day = value;
-        else if (order[i] == u'm')
-            month = value;
-        else
-            year = number.size() <= 2 ? yearInWindow(value, settings.twoDigitYearMax) : value;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid() || year < 1)
-        throw invalid;
-    return date;
+    const std::optional<QDate> date = ParseShortDate(text, Regional());
+    if (!date)
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return *date;
 }
 
 // A short date text as a TO_DATE literal of its midnight.

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 // The sorvi program as a user runs it.
@@ -36,9 +36,12 @@ private:
     std::unique_ptr<TestDatabase> database_;
 };
 
-void tst_App::init() { database_ = std::make_unique<TestDatabase>(); }
+void tst_App::init() {
+    database_ = std::make_unique<TestDatabase>();
+}
 
-tst_App::Result tst_App::sorvi(const QStringList& arguments, const QProcessEnvironment& environment) {
+tst_App::Result tst_App::sorvi(const QStringList& arguments,
+                               const QProcessEnvironment& environment) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("SORVI_DB"));
@@ -61,6 +64,9 @@ void tst_App::help_data() {
     QTest::addColumn<QString>("says");
     QTest::newRow("program") << QStringList{"--help"} << "sorvi COMMAND";
     QTest::newRow("init") << QStringList{"init", "--help"} << "--demo";
+    QTest::newRow("document") << QStringList{"document", "--help"} << "--params-file";
+    QTest::newRow("archive") << QStringList{"archive", "--help"} << "get ID -o FILE";
+    QTest::newRow("templates") << QStringList{"templates", "--help"} << "template administration";
 }
 
 void tst_App::help() {
@@ -85,8 +91,9 @@ void tst_App::initDemo() {
     for (; !customers->Eof(); customers->Next())
         names << customers->FieldAsString(0);
     QVERIFY(names.join(' ').contains(QStringLiteral("Kovačič")));
-    QCOMPARE(run(*session, "SELECT OPIS FROM PREVOD_JEZIKI WHERE KODA_JEZIKA='SLO'")->FieldAsString(0),
-             QStringLiteral("Slovenščina"));
+    QCOMPARE(
+        run(*session, "SELECT OPIS FROM PREVOD_JEZIKI WHERE KODA_JEZIKA='SLO'")->FieldAsString(0),
+        QStringLiteral("Slovenščina"));
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM PREVOD_JEZIKI")->FieldAsInteger(0), 3);
 
     // A second run keeps what is there and adds nothing twice.
@@ -111,12 +118,12 @@ void tst_App::badInput_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("says");
-    QTest::newRow("unknown scheme") << QStringList{"init", "--db", "oracle://x/y"} << 1
-                                    << "Unknown database URL scheme";
-    QTest::newRow("folder missing") << QStringList{"init", "--db", "sqlite:/nonexistent/x.db"} << 1
-                                    << "/nonexistent";
-    QTest::newRow("not a database") << QStringList{"init", "--db", "GARBAGE"} << 1
-                                    << "not a database";
+    QTest::newRow("unknown scheme")
+        << QStringList{"init", "--db", "oracle://x/y"} << 1 << "Unknown database URL scheme";
+    QTest::newRow("folder missing")
+        << QStringList{"init", "--db", "sqlite:/nonexistent/x.db"} << 1 << "/nonexistent";
+    QTest::newRow("not a database")
+        << QStringList{"init", "--db", "GARBAGE"} << 1 << "not a database";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
@@ -140,7 +147,8 @@ void tst_App::badInput() {
 
 void tst_App::documentFromDemo() {
     QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
-    Result result = sorvi({"document", "--db", database_->url(), "--template", "1", "--user", "ANA"});
+    Result result =
+        sorvi({"document", "--db", database_->url(), "--template", "1", "--user", "ANA"});
     QVERIFY2(result.status == 0, qPrintable(result.err));
     const QString produced = database_->folder() + "/data/sorvi/dokumenti/Opomin-DOKUMENT.docx";
     QCOMPARE(result.out.trimmed(), "Document: " + produced);
@@ -158,8 +166,10 @@ void tst_App::documentFromDemo() {
 void tst_App::wordProcessorReadsEveryValue_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<QString>("output");
-    QTest::newRow("docx") << "1" << "opomin.docx";
-    QTest::newRow("odt") << "2" << "opomin.odt";
+    QTest::newRow("docx") << "1"
+                          << "opomin.docx";
+    QTest::newRow("odt") << "2"
+                         << "opomin.odt";
 }
 
 void tst_App::wordProcessorReadsEveryValue() {
@@ -170,8 +180,8 @@ void tst_App::wordProcessorReadsEveryValue() {
         QSKIP("LibreOffice is not installed");
     QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
     const QString produced = database_->folder() + QLatin1Char('/') + output;
-    const Result result = sorvi({"document", "--db", database_->url(), "--template", templateId,
-                                 "--output", produced});
+    const Result result = sorvi(
+        {"document", "--db", database_->url(), "--template", templateId, "--output", produced});
     QVERIFY2(result.status == 0, qPrintable(result.err));
 
     QProcess convert;
@@ -184,8 +194,12 @@ void tst_App::wordProcessorReadsEveryValue() {
     QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(convert.readAllStandardError()));
     const QString content = QString::fromUtf8(text.readAll());
     const QStringList expected{
-        "Janez Novak", "Prešernova cesta 12", "1000 Ljubljana", "Portorož, ",
-        "Spoštovani Janez Novak,", "Obveščamo vas, da najemnina za privez v marini še ni poravnana.",
+        "Janez Novak",
+        "Prešernova cesta 12",
+        "1000 Ljubljana",
+        "Portorož, ",
+        "Spoštovani Janez Novak,",
+        "Obveščamo vas, da najemnina za privez v marini še ni poravnana.",
         "Hkrati vas opominjamo na neplačan račun za elektriko & vodo <priključek 7>.",
         "Prosimo, da zadevo uredite v osmih dneh."};
     qsizetype at = 0;
@@ -200,10 +214,11 @@ void tst_App::documentFailures_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("says");
-    QTest::newRow("statement fails") << QStringList{"--template", "1", "--sql", "SELECT NOPE FROM KUPCI"}
-                                     << 1 << "Napaka v SQL queriju\n\n\nSELECT NOPE FROM KUPCI";
-    QTest::newRow("template not there") << QStringList{"--template", "9"} << 1
-                                        << "Vzorca ne morem odpreti!";
+    QTest::newRow("statement fails")
+        << QStringList{"--template", "1", "--sql", "SELECT NOPE FROM KUPCI"} << 1
+        << "Napaka v SQL queriju\n\n\nSELECT NOPE FROM KUPCI";
+    QTest::newRow("template not there")
+        << QStringList{"--template", "9"} << 1 << "Vzorca ne morem odpreti!";
     QTest::newRow("output folder missing")
         << QStringList{"--template", "1", "--output", "/nonexistent/folder/x.docx"} << 1
         << "/nonexistent/folder/x.docx";
@@ -229,8 +244,9 @@ void tst_App::documentFailures() {
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
     QVERIFY(!result.err.contains('\r'));
     auto session = database_->connect();
-    const bool archived = session->TableNames().contains("DOKUMENTI_ARHIV") &&
-                          run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0) > 0;
+    const bool archived =
+        session->TableNames().contains("DOKUMENTI_ARHIV") &&
+        run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0) > 0;
     QVERIFY(!archived);
 }
 
@@ -240,9 +256,9 @@ void tst_App::batchFromParameterFile() {
     QVERIFY(lines.open(QIODevice::WriteOnly));
     lines.write("1;1\n\n2;2\n3;3\n");
     lines.close();
-    const Result result = sorvi({"document", "--db", database_->url(), "--template", "2",
-                                 "--params-file", lines.fileName(), "--output",
-                                 database_->folder() + "/out-{n}.odt"});
+    const Result result =
+        sorvi({"document", "--db", database_->url(), "--template", "2", "--params-file",
+               lines.fileName(), "--output", database_->folder() + "/out-{n}.odt"});
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY(result.out.contains("3 documents produced, 0 failed"));
     for (const char* name : {"/out-1.odt", "/out-3.odt", "/out-4.odt"})

@@ -68,24 +68,34 @@ void tst_OracleDataSet::fieldKindsAndTexts_data() {
     QTest::addColumn<QString>("text");
     const int string = int(TFieldKind::String), integer = int(TFieldKind::Integer),
               floating = int(TFieldKind::Float), date = int(TFieldKind::DateTime);
-    QTest::newRow("INTEGER") << "INTEGER" << "1234" << integer << "1234";
-    QTest::newRow("NUMBER(p)") << "NUMBER(10)" << "-42" << integer << "-42";
-    QTest::newRow("NUMBER(p,0)") << "NUMBER(10,0)" << "7" << integer << "7";
-    QTest::newRow("NUMBER") << "NUMBER" << "1234567.5" << floating << "1234567,5";
-    QTest::newRow("NUMBER(p,s)") << "NUMBER(12,2)" << "0.1+0.2" << floating << "0,3";
-    QTest::newRow("FLOAT no exponent") << "FLOAT" << "1e20" << floating
-                                       << "100000000000000000000";
-    QTest::newRow("negative amount") << "NUMBER(12,2)" << "-1234.5" << floating << "-1234,5";
-    QTest::newRow("small fraction") << "NUMBER" << "0.000125" << floating << "0,000125";
-    QTest::newRow("whole number") << "NUMBER" << "3" << floating << "3";
-    QTest::newRow("VARCHAR2") << "VARCHAR2(20)" << "'Kovač & sin'" << string << "Kovač & sin";
-    QTest::newRow("DATE midnight") << "DATE"
-                                   << "TO_DATE('03/05/2024 00:00:00','mm/dd/yyyy hh24:mi:ss')"
-                                   << date << "5.3.2024";
-    QTest::newRow("DATE with time") << "DATE"
-                                    << "TO_DATE('03/05/2024 14:07:09','mm/dd/yyyy hh24:mi:ss')"
-                                    << date << "5.3.2024 14:07:09";
-    QTest::newRow("null") << "NUMBER" << "NULL" << floating << "";
+    QTest::newRow("INTEGER") << "INTEGER"
+                             << "1234" << integer << "1234";
+    QTest::newRow("NUMBER(p)") << "NUMBER(10)"
+                               << "-42" << integer << "-42";
+    QTest::newRow("NUMBER(p,0)") << "NUMBER(10,0)"
+                                 << "7" << integer << "7";
+    QTest::newRow("NUMBER") << "NUMBER"
+                            << "1234567.5" << floating << "1234567,5";
+    QTest::newRow("NUMBER(p,s)") << "NUMBER(12,2)"
+                                 << "0.1+0.2" << floating << "0,3";
+    QTest::newRow("FLOAT no exponent") << "FLOAT"
+                                       << "1e20" << floating << "100000000000000000000";
+    QTest::newRow("negative amount") << "NUMBER(12,2)"
+                                     << "-1234.5" << floating << "-1234,5";
+    QTest::newRow("small fraction") << "NUMBER"
+                                    << "0.000125" << floating << "0,000125";
+    QTest::newRow("whole number") << "NUMBER"
+                                  << "3" << floating << "3";
+    QTest::newRow("VARCHAR2") << "VARCHAR2(20)"
+                              << "'Kovač & sin'" << string << "Kovač & sin";
+    QTest::newRow("DATE midnight")
+        << "DATE"
+        << "TO_DATE('03/05/2024 00:00:00','mm/dd/yyyy hh24:mi:ss')" << date << "5.3.2024";
+    QTest::newRow("DATE with time")
+        << "DATE"
+        << "TO_DATE('03/05/2024 14:07:09','mm/dd/yyyy hh24:mi:ss')" << date << "5.3.2024 14:07:09";
+    QTest::newRow("null") << "NUMBER"
+                          << "NULL" << floating << "";
 }
 
 void tst_OracleDataSet::fieldKindsAndTexts() {
@@ -280,7 +290,8 @@ void tst_OracleDataSet::blobFromAndToFiles() {
         dataSet_->FieldByName(u"DATOTEKA").LoadFromFile(database_->folder() + "/missing.doc");
         QFAIL("a missing file was read");
     } catch (const EOracleError& error) {
-        QVERIFY2(error.message().contains(QLatin1String("missing.doc")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("missing.doc")),
+                 qPrintable(error.message()));
     }
 }
 

@@ -31,7 +31,8 @@ private:
 void tst_OracleSession::init() {
     database_ = std::make_unique<TestDatabase>();
     session_ = database_->connect();
-    run(*session_, QStringLiteral("CREATE TABLE T (ID INTEGER, TEKST VARCHAR2(20), PRIMARY KEY(ID))"));
+    run(*session_,
+        QStringLiteral("CREATE TABLE T (ID INTEGER, TEKST VARCHAR2(20), PRIMARY KEY(ID))"));
 }
 
 void tst_OracleSession::cleanup() {
@@ -63,8 +64,10 @@ void tst_OracleSession::dataDefinitionCommits() {
 
 void tst_OracleSession::failingStatementUndoesOnlyItself() {
     run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
-    QVERIFY_THROWS_EXCEPTION(EOracleError, run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)")));
-    QVERIFY_THROWS_EXCEPTION(EOracleError, run(*session_, QStringLiteral("CREATE TABLE T (X INTEGER)")));
+    QVERIFY_THROWS_EXCEPTION(EOracleError,
+                             run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)")));
+    QVERIFY_THROWS_EXCEPTION(EOracleError,
+                             run(*session_, QStringLiteral("CREATE TABLE T (X INTEGER)")));
     // A seven-column ADD adds all its columns or none.
     QVERIFY_THROWS_EXCEPTION(
         EOracleError,
@@ -93,8 +96,10 @@ void tst_OracleSession::bindVariables() {
         {{QStringLiteral("ID"), 1}, {QStringLiteral(":tekst"), QStringLiteral("O'Brien")}});
     run(*session_, QStringLiteral("INSERT INTO T (ID, TEKST) VALUES (:ID, :TEKST)"),
         {{QStringLiteral("ID"), 2}, {QStringLiteral("TEKST"), QString()}});
-    auto rows = run(*session_, QStringLiteral("SELECT TEKST, ':x' L FROM T WHERE ID = :ID OR ID = :ID + 1 ORDER BY ID"),
-                    {{QStringLiteral("ID"), 1}});
+    auto rows = run(
+        *session_,
+        QStringLiteral("SELECT TEKST, ':x' L FROM T WHERE ID = :ID OR ID = :ID + 1 ORDER BY ID"),
+        {{QStringLiteral("ID"), 1}});
     QCOMPARE(rows->FieldAsString(0), QStringLiteral("O'Brien"));
     QCOMPARE(rows->FieldAsString(1), QStringLiteral(":x"));
     rows->Next();
@@ -121,11 +126,16 @@ void tst_OracleSession::statementErrorNamesStatement() {
 void tst_OracleSession::badDatabases_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("unknown scheme") << "mysql://x/y" << "Unknown database URL scheme \"mysql:\"";
-    QTest::newRow("missing folder") << "sqlite:/nonexistent/folder/x.db" << "/nonexistent/folder";
-    QTest::newRow("not a database") << "NOT_A_DB" << "not a database";
-    QTest::newRow("no file") << "sqlite:" << "names no file";
-    QTest::newRow("postgres without db") << "postgresql://u@/" << "names no database";
+    QTest::newRow("unknown scheme") << "mysql://x/y"
+                                    << "Unknown database URL scheme \"mysql:\"";
+    QTest::newRow("missing folder") << "sqlite:/nonexistent/folder/x.db"
+                                    << "/nonexistent/folder";
+    QTest::newRow("not a database") << "NOT_A_DB"
+                                    << "not a database";
+    QTest::newRow("no file") << "sqlite:"
+                             << "names no file";
+    QTest::newRow("postgres without db") << "postgresql://u@/"
+                                         << "names no database";
 }
 
 void tst_OracleSession::badDatabases() {

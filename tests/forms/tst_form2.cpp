@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 // The template administration window on real widgets and real events.
 class tst_Form2 : public QObject {
@@ -101,8 +101,8 @@ void tst_Form2::filePick() {
     QFETCH(bool, viaButton);
     QFETCH(int, result);
     QFETCH(QString, stored);
-    fileAnswer_ = UserAnswer{result, result == mrOk ? QStringLiteral("/home/pisarna/novi-vzorec.docx")
-                                                    : QString()};
+    fileAnswer_ = UserAnswer{
+        result, result == mrOk ? QStringLiteral("/home/pisarna/novi-vzorec.docx") : QString()};
     Ui::TForm2& ui = form_->Components();
     if (viaButton)
         QTest::mouseClick(ui.btnIzberiVzorec, Qt::LeftButton);

@@ -69,8 +69,8 @@ void tst_Lifecycle::dataModuleInDesignedOrder() {
     for (QObject* child : module.children())
         names << child->objectName();
     QCOMPARE(names, (QStringList{"OracleSession1", "Q1", "DataSource1", "Qseznam", "Q0", "Qopomini",
-                                 "DSopomini", "Qnpismo", "DSnpismo", "Qid", "Qsorvi", "DSsorvi", "Q2",
-                                 "QspremembaOpomini", "Qw"}));
+                                 "DSopomini", "Qnpismo", "DSnpismo", "Qid", "Qsorvi", "DSsorvi",
+                                 "Q2", "QspremembaOpomini", "Qw"}));
     QCOMPARE(module.DataSource1->DataSet(), module.Qseznam);
     QCOMPARE(module.DSopomini->DataSet(), module.Qopomini);
     QCOMPARE(module.DSnpismo->DataSet(), module.Qnpismo);
@@ -141,8 +141,8 @@ void tst_Lifecycle::sorviCreatedOnceAndIgnoredLater() {
     caller_->Rollback();
     QCOMPARE(committedRows(*database_, QStringLiteral("SORVI")), 0);
     // The table as created refuses a row without its key.
-    QVERIFY_THROWS_EXCEPTION(EOracleError,
-                             run(*caller_, QStringLiteral("INSERT INTO SORVI (OPIS) VALUES ('x')")));
+    QVERIFY_THROWS_EXCEPTION(
+        EOracleError, run(*caller_, QStringLiteral("INSERT INTO SORVI (OPIS) VALUES ('x')")));
 }
 
 void tst_Lifecycle::opominiAlterations() {
@@ -156,16 +156,18 @@ void tst_Lifecycle::opominiAlterations() {
         RunSchemaStatement(*DM->Qopomini, alterations[1]);
         RunSchemaStatement(*DM->QspremembaOpomini, alterations[2]);
     }
-    for (const char* column : {"ID_PLOVILA", "IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA",
-                               "NDRZAVA", "ID_VZORCA"})
+    for (const char* column :
+         {"ID_PLOVILA", "IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA", "ID_VZORCA"})
         QVERIFY2(hasColumn(QStringLiteral("OPOMINI"), QLatin1String(column)), column);
     run(*caller_, QStringLiteral("INSERT INTO OPOMINI (ID, TEKST) VALUES (1, :T)"),
         {{QStringLiteral("T"), QString(2000, QLatin1Char('a'))}});
     QVERIFY_THROWS_EXCEPTION(EOracleError,
-                             run(*caller_, QStringLiteral("INSERT INTO OPOMINI (ID, TEKST) VALUES (2, :T)"),
+                             run(*caller_,
+                                 QStringLiteral("INSERT INTO OPOMINI (ID, TEKST) VALUES (2, :T)"),
                                  {{QStringLiteral("T"), QString(2001, QLatin1Char('a'))}}));
-    QVERIFY_THROWS_EXCEPTION(EOracleError,
-                             run(*caller_, QStringLiteral("INSERT INTO OPOMINI (ID, NDRZAVA) VALUES (3, 'SLOV')")));
+    QVERIFY_THROWS_EXCEPTION(
+        EOracleError,
+        run(*caller_, QStringLiteral("INSERT INTO OPOMINI (ID, NDRZAVA) VALUES (3, 'SLOV')")));
 }
 
 void tst_Lifecycle::opominiWithImeButNoIdVzorca() {

@@ -48,8 +48,9 @@ void tst_Numbering::archiveNumbersOnceEach() {
     for (int w = 0; w < workers; ++w) {
         auto& process = processes.emplace_back(std::make_unique<QProcess>());
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {"--archive-worker", database.url(), file, QString::number(documentsPerWorker)});
+        process->start(
+            QCoreApplication::applicationFilePath(),
+            {"--archive-worker", database.url(), file, QString::number(documentsPerWorker)});
     }
     for (auto& process : processes) {
         QVERIFY(process->waitForFinished(120000));
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--archive-worker") == 0) {
         QCoreApplication application(argc, argv);
         try {
-            return archiveWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]), std::atoi(argv[4]));
+            return archiveWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]),
+                                 std::atoi(argv[4]));
         } catch (const std::exception& error) {
             std::fprintf(stderr, "worker: %s\n", error.what());
             return 1;

@@ -44,7 +44,9 @@ private slots:
 private:
     int sorvi(int id, const QString& sql, const QString& params, const QString& tpl,
               const QString& out, const QString& user = QStringLiteral("REFERENTKA"), int mode = 2);
-    QString path(const QString& name) const { return database_->folder() + QLatin1Char('/') + name; }
+    QString path(const QString& name) const {
+        return database_->folder() + QLatin1Char('/') + name;
+    }
     QString recorder(const QString& name, int exitCode = 0);
     QStringList recorded(const QString& name) const;
     qint64 archived();
@@ -54,9 +56,9 @@ private:
     QStringList messages_;
 };
 
-const QString letterQuery = QStringLiteral(
-    "SELECT IME, PRIIMEK, ZNESEK FROM KUPCI WHERE ID=:KUPEC; "
-    "SELECT TEKST FROM OPOMINI WHERE ID_KUPCA=:KUPEC ORDER BY ID");
+const QString letterQuery =
+    QStringLiteral("SELECT IME, PRIIMEK, ZNESEK FROM KUPCI WHERE ID=:KUPEC; "
+                   "SELECT TEKST FROM OPOMINI WHERE ID_KUPCA=:KUPEC ORDER BY ID");
 
 const QString letterBody = QStringLiteral(
     "<w:p><w:r><w:t xml:space=\"preserve\">Spoštovani </w:t></w:r>"
@@ -67,11 +69,11 @@ const QString letterBody = QStringLiteral(
     "<w:bookmarkStart w:id=\"3\" w:name=\"ZNESEK\"/><w:bookmarkEnd w:id=\"3\"/></w:p>"
     "<w:p><w:bookmarkStart w:id=\"4\" w:name=\"TEKST\"/><w:bookmarkEnd w:id=\"4\"/></w:p>");
 
-const QString letterOdt = QStringLiteral(
-    "<text:p>Spoštovani <text:bookmark text:name=\"ime\"/><text:s/>"
-    "<text:bookmark text:name=\"Priimek\"/></text:p>"
-    "<text:p>Dolg: <text:bookmark text:name=\"ZNESEK\"/></text:p>"
-    "<text:p><text:bookmark text:name=\"TEKST\"/></text:p>");
+const QString letterOdt =
+    QStringLiteral("<text:p>Spoštovani <text:bookmark text:name=\"ime\"/><text:s/>"
+                   "<text:bookmark text:name=\"Priimek\"/></text:p>"
+                   "<text:p>Dolg: <text:bookmark text:name=\"ZNESEK\"/></text:p>"
+                   "<text:p><text:bookmark text:name=\"TEKST\"/></text:p>");
 
 void tst_SorviExport::init() {
     database_ = std::make_unique<TestDatabase>();
@@ -87,8 +89,9 @@ void tst_SorviExport::init() {
     run(*session_, CreateSorviStatement());
     TestDocuments::writeDocx(path("opomin.docx"), letterBody);
     TestDocuments::writeOdt(path("opomin.odt"), letterOdt);
-    run(*session_, "INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC, DOKUMENT) "
-                   "VALUES (1, 'Opomin', '1;1', :Q, :V, :D)",
+    run(*session_,
+        "INSERT INTO SORVI (ID, OPIS, PARAMETRI, VPRASANJE, VZOREC, DOKUMENT) "
+        "VALUES (1, 'Opomin', '1;1', :Q, :V, :D)",
         {{"Q", letterQuery}, {"V", path("opomin.docx")}, {"D", path("izpis.docx")}});
     session_->Commit();
     messages_.clear();
@@ -151,8 +154,10 @@ void tst_SorviExport::producesAndArchives_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QString>("output");
-    QTest::newRow("docx") << int(Format::Docx) << "opomin.docx" << "izpis.docx";
-    QTest::newRow("odt") << int(Format::Odt) << "opomin.odt" << "izpis-DOKUMENT.DOC";
+    QTest::newRow("docx") << int(Format::Docx) << "opomin.docx"
+                          << "izpis.docx";
+    QTest::newRow("odt") << int(Format::Odt) << "opomin.odt"
+                         << "izpis-DOKUMENT.DOC";
 }
 
 void tst_SorviExport::producesAndArchives() {
@@ -163,7 +168,8 @@ void tst_SorviExport::producesAndArchives() {
     QCOMPARE(sorvi(1, {}, {}, path(templateName), path(output)), 0);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
     const QStringList paragraphs = TestDocuments::paragraphTexts(
-        Format(format), TestDocuments::readEntry(path(output), TestDocuments::bodyPart(Format(format))));
+        Format(format),
+        TestDocuments::readEntry(path(output), TestDocuments::bodyPart(Format(format))));
     QCOMPARE(paragraphs, (QStringList{"Spoštovani Žiga Kovač & <sin>", "Dolg: -1.234.567,5",
                                       "Prvi \"opomin\"", "Drugi", "Tretji"}));
 
@@ -205,13 +211,15 @@ void tst_SorviExport::resultsAndMessages_data() {
     QTest::addColumn<QString>("templateFile");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
-    QTest::newRow("template file missing") << 1 << "" << "missing.docx" << 1 << "";
+    QTest::newRow("template file missing") << 1 << ""
+                                           << "missing.docx" << 1 << "";
     QTest::newRow("statement fails")
-        << 1 << "SELECT IME FROM KUPCI; SELECT NOPE FROM KUPCI" << "" << 0
-        << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI";
-    QTest::newRow("not a document") << 1 << "" << "notes.docx" << 1
-                                    << "Vzorca ne morem odpreti!NOTES";
-    QTest::newRow("template row missing") << 7 << "" << "" << 1 << "Vzorca ne morem odpreti!";
+        << 1 << "SELECT IME FROM KUPCI; SELECT NOPE FROM KUPCI"
+        << "" << 0 << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI";
+    QTest::newRow("not a document") << 1 << ""
+                                    << "notes.docx" << 1 << "Vzorca ne morem odpreti!NOTES";
+    QTest::newRow("template row missing") << 7 << ""
+                                          << "" << 1 << "Vzorca ne morem odpreti!";
 }
 
 void tst_SorviExport::resultsAndMessages() {
@@ -234,8 +242,8 @@ void tst_SorviExport::resultsAndMessages() {
 
 void tst_SorviExport::overridesSkipTheTemplateRow() {
     // With SQL, template and output given, PARAMETRI is not read: the list is one blank value.
-    QCOMPARE(sorvi(1, "SELECT COUNT(*) ZNESEK FROM KUPCI WHERE ID=1:X", "",
-                   path("opomin.docx"), path("o.docx")),
+    QCOMPARE(sorvi(1, "SELECT COUNT(*) ZNESEK FROM KUPCI WHERE ID=1:X", "", path("opomin.docx"),
+                   path("o.docx")),
              0);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
     const QStringList paragraphs = TestDocuments::paragraphTexts(
@@ -248,8 +256,8 @@ void tst_SorviExport::tooManyPlaceholdersSavesTemplateUnchanged() {
                    path("o.docx")),
              0);
     QCOMPARE(BookmarkCount, 0);
-    QCOMPARE(TestDocuments::paragraphTexts(Format::Docx,
-                                           TestDocuments::readEntry(path("o.docx"), "word/document.xml")),
+    QCOMPARE(TestDocuments::paragraphTexts(
+                 Format::Docx, TestDocuments::readEntry(path("o.docx"), "word/document.xml")),
              (QStringList{"Spoštovani  ", "Dolg: ", ""}));
     QCOMPARE(archived(), 1);
 }

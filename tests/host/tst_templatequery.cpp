@@ -66,8 +66,8 @@ void tst_TemplateQuery::collectsColumnsInOrder_data() {
         << "SELECT 1 X FROM DUAL; SELECT 2 Y FROM DUAL" << QStringList{"X=1,00", "Y=2,00"};
     QTest::newRow("columns then rows")
         << "SELECT A, B, D, N FROM R WHERE N <= 2 ORDER BY N"
-        << QStringList{"A=č1", "A=č2", "B=1.000,5", "B=2.001,00", "D=5.3.2024", "D=5.3.2024",
-                       "N=1", "N=2"};
+        << QStringList{"A=č1",       "A=č2",       "B=1.000,5", "B=2.001,00",
+                       "D=5.3.2024", "D=5.3.2024", "N=1",       "N=2"};
     QTest::newRow("trailing separator") << "SELECT 1 X FROM DUAL;" << QStringList{"X=1,00"};
     QTest::newRow("an empty statement ends the text")
         << "SELECT 1 X FROM DUAL;;SELECT 2 Y FROM DUAL" << QStringList{"X=1,00"};

@@ -18,16 +18,26 @@ private slots:
 void tst_TextHelpers::formatAmount_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("thousands") << "1234" << "1.234,00";
-    QTest::newRow("no group") << "999" << "999,00";
-    QTest::newRow("millions with decimals") << "1234567,5" << "1.234.567,5";
-    QTest::newRow("decimals kept as they are") << "0,125" << "0,125";
-    QTest::newRow("full stops dropped first") << "1.234,56" << "1.234,56";
-    QTest::newRow("sixteen digits") << "1234567890123456" << "1234.567.890.123.456,00";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no digits") << "abc" << "";
-    QTest::newRow("negative") << "-1234,5" << "-1.234,5";
-    QTest::newRow("negative small") << "-0,5" << "-0,5";
+    QTest::newRow("thousands") << "1234"
+                               << "1.234,00";
+    QTest::newRow("no group") << "999"
+                              << "999,00";
+    QTest::newRow("millions with decimals") << "1234567,5"
+                                            << "1.234.567,5";
+    QTest::newRow("decimals kept as they are") << "0,125"
+                                               << "0,125";
+    QTest::newRow("full stops dropped first") << "1.234,56"
+                                              << "1.234,56";
+    QTest::newRow("sixteen digits") << "1234567890123456"
+                                    << "1234.567.890.123.456,00";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no digits") << "abc"
+                               << "";
+    QTest::newRow("negative") << "-1234,5"
+                              << "-1.234,5";
+    QTest::newRow("negative small") << "-0,5"
+                                    << "-0,5";
 }
 
 void tst_TextHelpers::formatAmount() {
@@ -60,16 +70,33 @@ void tst_TextHelpers::substituteParameters_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one value") << "SELECT * FROM KUPCI WHERE ID=:ID" << "5"
+    QTest::newRow("one value") << "SELECT * FROM KUPCI WHERE ID=:ID"
+                               << "5"
                                << "SELECT * FROM KUPCI WHERE ID=5  ";
-    QTest::newRow("two values") << "A=:A AND B=:B" << "1;2" << "A=1  AND B=2  ";
-    QTest::newRow("the closing blank value") << "A=:A AND B=:B" << "1" << "A=1   AND B=  ";
-    QTest::newRow("empty list, two placeholders") << "A=:A AND B=:B" << "" << "";
-    QTest::newRow("empty list, one placeholder") << "A=:A" << "" << "A=  ";
-    QTest::newRow("fields not trimmed") << "X=:X,Y=:Y" << " 1 ;2" << "X= 1  ,Y=2  ";
-    QTest::newRow("every colon counts") << "SELECT ':X' T, :Y" << "a;b" << "SELECT 'a ' T, b  ";
-    QTest::newRow("double colon") << "::" << "1;2" << "1 2  ";
-    QTest::newRow("a question mark counts") << "A=? B=:B" << "1;2" << "A=1  B=2  ";
+    QTest::newRow("two values") << "A=:A AND B=:B"
+                                << "1;2"
+                                << "A=1  AND B=2  ";
+    QTest::newRow("the closing blank value") << "A=:A AND B=:B"
+                                             << "1"
+                                             << "A=1   AND B=  ";
+    QTest::newRow("empty list, two placeholders") << "A=:A AND B=:B"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("empty list, one placeholder") << "A=:A"
+                                                 << ""
+                                                 << "A=  ";
+    QTest::newRow("fields not trimmed") << "X=:X,Y=:Y"
+                                        << " 1 ;2"
+                                        << "X= 1  ,Y=2  ";
+    QTest::newRow("every colon counts") << "SELECT ':X' T, :Y"
+                                        << "a;b"
+                                        << "SELECT 'a ' T, b  ";
+    QTest::newRow("double colon") << "::"
+                                  << "1;2"
+                                  << "1 2  ";
+    QTest::newRow("a question mark counts") << "A=? B=:B"
+                                            << "1;2"
+                                            << "A=1  B=2  ";
     QStringList placeholders, values, filled;
     for (int i = 1; i <= 150; ++i) {
         placeholders << QStringLiteral(":P%1").arg(i);
@@ -78,8 +105,9 @@ void tst_TextHelpers::substituteParameters_data() {
     }
     QTest::newRow("any number of values")
         << placeholders.join(',') << values.join(';') << filled.join(',');
-    QTest::newRow("letters customer, letter, vessel")
-        << "K=:KUPEC AND O=:OPOMIN" << "1207;35;0" << "K=1207  AND O=35 ";
+    QTest::newRow("letters customer, letter, vessel") << "K=:KUPEC AND O=:OPOMIN"
+                                                      << "1207;35;0"
+                                                      << "K=1207  AND O=35 ";
 }
 
 void tst_TextHelpers::substituteParameters() {

@@ -23,7 +23,9 @@ public:
         if (socket_.isEmpty())
             return;
         static std::atomic<int> counter{0};
-        name_ = QStringLiteral("sorvi_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+        name_ = QStringLiteral("sorvi_test_%1_%2")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(++counter);
         admin(QStringLiteral("CREATE DATABASE %1").arg(name_));
     }
 
