@@ -1,12 +1,10 @@
 #include "DocumentArchive.h"
 #include "Schema.h"
 #include "TestDatabase.h"
+#include "Workstations.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-
-#include <cstring>
 
 // Numbers drawn as "highest plus one" by several programs at the same moment.
 class tst_Numbering : public QObject {
@@ -44,18 +42,7 @@ void tst_Numbering::archiveNumbersOnceEach() {
     letter.close();
     auto session = database.connect();
     run(*session, CreateArchiveStatement());
-    std::vector<std::unique_ptr<QProcess>> processes;
-    for (int w = 0; w < workers; ++w) {
-        auto& process = processes.emplace_back(std::make_unique<QProcess>());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(
-            QCoreApplication::applicationFilePath(),
-            {"--archive-worker", database.url(), file, QString::number(documentsPerWorker)});
-    }
-    for (auto& process : processes) {
-        QVERIFY(process->waitForFinished(120000));
-        QCOMPARE(process->exitCode(), 0);
-    }
+    QVERIFY(RunWorkstations(workers, {database.url(), file, QString::number(documentsPerWorker)}));
     auto counts = run(*session, "SELECT COUNT(*), COUNT(DISTINCT ID), MIN(ID), MAX(ID), "
                                 "COUNT(DATOTEKA) FROM DOKUMENTI_ARHIV");
     const int total = workers * documentsPerWorker;
@@ -67,19 +54,9 @@ void tst_Numbering::archiveNumbersOnceEach() {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--archive-worker") == 0) {
-        QCoreApplication application(argc, argv);
-        try {
-            return archiveWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]),
-                                 std::atoi(argv[4]));
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "worker: %s\n", error.what());
-            return 1;
-        }
-    }
-    QCoreApplication application(argc, argv);
-    tst_Numbering test;
-    return QTest::qExec(&test, argc, argv);
+    return TestOrWorkstation<tst_Numbering>(argc, argv, [](const QStringList& arguments) {
+        return archiveWorker(arguments.value(0), arguments.value(1), arguments.value(2).toInt());
+    });
 }
 
 #include "tst_numbering.moc"

@@ -1,13 +1,12 @@
 #include "KeyCounter.h"
 #include "ProgramFolder.h"
 #include "TestDatabase.h"
+#include "Workstations.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -216,19 +215,8 @@ void tst_KeyCounter::concurrentDrawsHandOutEachKeyOnce() {
     run(*session_, u"CREATE TABLE IZDANI_KLJUCI (KLJUC INTEGER)"_s);
     if (counterExists)
         addCounter(u"'Prevod_data', 1, NULL, NULL, '1', 0"_s);
-    std::vector<std::unique_ptr<QProcess>> processes;
-    for (int w = 0; w < workers; ++w) {
-        auto& process = processes.emplace_back(std::make_unique<QProcess>());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(
-            QCoreApplication::applicationFilePath(),
-            {u"--key-worker"_s, database_->url(), ProgramFolder(), QString::number(keysPerWorker)});
-    }
-    for (auto& process : processes) {
-        QVERIFY(process->waitForFinished(240000));
-        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process->exitCode(), 0);
-    }
+    QVERIFY(RunWorkstations(workers,
+                            {database_->url(), ProgramFolder(), QString::number(keysPerWorker)}));
     auto keys = run(*session_, u"SELECT COUNT(*), COUNT(DISTINCT KLJUC), MIN(KLJUC), MAX(KLJUC) "
                                "FROM IZDANI_KLJUCI"_s);
     const int total = workers * keysPerWorker;
@@ -240,19 +228,9 @@ void tst_KeyCounter::concurrentDrawsHandOutEachKeyOnce() {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--key-worker") == 0) {
-        QCoreApplication application(argc, argv);
-        try {
-            return keyWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]),
-                             std::atoi(argv[4]));
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "worker: %s\n", error.what());
-            return 1;
-        }
-    }
-    QCoreApplication application(argc, argv);
-    tst_KeyCounter test;
-    return QTest::qExec(&test, argc, argv);
+    return TestOrWorkstation<tst_KeyCounter>(argc, argv, [](const QStringList& arguments) {
+        return keyWorker(arguments.value(0), arguments.value(1), arguments.value(2).toInt());
+    });
 }
 
 #include "tst_keycounter.moc"
