@@ -6,30 +6,22 @@
 #include "sorvi/sorvi.h"
 
 #include <cstdio>
+#include <functional>
 
-int RunTemplatesCommand(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Opens the template administration window: the templates of table SORVI (number, "
-        "description, default parameters, SQL text, template file, output file), edited in a "
-        "grid with a navigator. SORVI is created when it is missing."));
-    const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("Database URL (see sorvi --help)."),
-                                QStringLiteral("URL"));
-    parser.addOption(db);
-    int status = ExitSuccess;
-    if (!ParseCommandLine(parser, arguments, &status))
-        return status;
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "sorvi templates: unexpected argument '%s'\n",
-                     qPrintable(parser.positionalArguments().first()));
-        return ExitUsage;
-    }
+namespace {
+
+const QCommandLineOption databaseOption(QStringLiteral("db"),
+                                        QStringLiteral("Database URL (see sorvi --help)."),
+                                        QStringLiteral("URL"));
+
+// Opens the session, runs the window's export, commits after it (rolls back when it failed).
+int runWindow(const QString& url, const char* command,
+              const std::function<void(TOracleSession*)>& show) {
     try {
-        const auto session = OpenSession(DatabaseUrlFor(parser.value(db)));
-        PisarniskiPodatki(session.get());
+        const auto session = OpenSession(DatabaseUrlFor(url));
+        show(session.get());
         if (*sorvi_last_error()) {
-            std::fprintf(stderr, "sorvi templates: %s\n", sorvi_last_error());
+            std::fprintf(stderr, "sorvi %s: %s\n", command, sorvi_last_error());
             session->Rollback();
             return ExitFailure;
         }
@@ -38,4 +30,77 @@ int RunTemplatesCommand(const QStringList& arguments) {
     } catch (const std::exception& error) {
         return ReportFailure(error);
     }
+}
+
+bool noPositional(const QCommandLineParser& parser, const char* command) {
+    if (parser.positionalArguments().isEmpty())
+        return true;
+    std::fprintf(stderr, "sorvi %s: unexpected argument '%s'\n", command,
+                 qPrintable(parser.positionalArguments().first()));
+    return false;
+}
+
+} // namespace
+
+int RunTemplatesCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens the template administration window: the templates of table SORVI (number, "
+        "description, default parameters, SQL text, template file, output file), edited in a "
+        "grid with a navigator. SORVI is created when it is missing."));
+    parser.addOption(databaseOption);
+    int status = ExitSuccess;
+    if (!ParseCommandLine(parser, arguments, &status))
+        return status;
+    if (!noPositional(parser, "templates"))
+        return ExitUsage;
+    return runWindow(parser.value(databaseOption), "templates",
+                     [](TOracleSession* session) { PisarniskiPodatki(session); });
+}
+
+int RunLettersCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens the reminder letters window of customer N: the customer's letters, a new letter "
+        "written on a template, a letter's text changed, a letter printed through its template "
+        "(and archived), the archived copy of a letter reopened. With --vessel the vessel is "
+        "recorded in new letters."));
+    const QCommandLineOption home(QStringLiteral("home"),
+                                  QStringLiteral("Program folder (the reprint file goes there)."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption customer(QStringLiteral("customer"),
+                                      QStringLiteral("Customer number (KUPCI.ID)."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption vessel(QStringLiteral("vessel"), QStringLiteral("Vessel number."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("User name (default: $USER)."),
+                                  QStringLiteral("NAME"));
+    parser.addOptions({databaseOption, home, customer, vessel, user});
+    int status = ExitSuccess;
+    if (!ParseCommandLine(parser, arguments, &status))
+        return status;
+    if (!noPositional(parser, "letters"))
+        return ExitUsage;
+    bool customerOk = false, vesselOk = true;
+    const int customerId = parser.value(customer).toInt(&customerOk);
+    const bool withVessel = parser.isSet(vessel);
+    const int vesselId = withVessel ? parser.value(vessel).toInt(&vesselOk) : 0;
+    if (!customerOk || !vesselOk) {
+        std::fprintf(stderr, "sorvi letters: --customer N (and --vessel N) must be numbers\n"
+                             "Try 'sorvi letters --help'.\n");
+        return ExitUsage;
+    }
+    if (parser.isSet(home))
+        sorvi_set_program_folder(parser.value(home).toUtf8().constData());
+    const QByteArray userName =
+        (parser.isSet(user) ? parser.value(user)
+                            : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")))
+            .toUtf8();
+    return runWindow(parser.value(databaseOption), "letters", [&](TOracleSession* session) {
+        if (withVessel)
+            IzpisSorvov2(session, customerId, vesselId, userName.constData());
+        else
+            IzpisSorvov(session, customerId, userName.constData());
+    });
 }

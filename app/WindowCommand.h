@@ -4,3 +4,5 @@
 
 // sorvi templates: the template administration window.
 int RunTemplatesCommand(const QStringList& arguments);
+// sorvi letters: the reminder letters window of one customer.
+int RunLettersCommand(const QStringList& arguments);

@@ -27,6 +27,7 @@ const Command commands[] = {
     {"document", "produce a document from a template and archive it", RunDocumentCommand},
     {"archive", "list the archived documents or get one back", RunArchiveCommand},
     {"templates", "edit the templates (a window)", RunTemplatesCommand, true},
+    {"letters", "a customer's reminder letters (a window)", RunLettersCommand, true},
 };
 
 void printUsage(FILE* to) {

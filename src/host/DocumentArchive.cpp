@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -57,18 +58,24 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
     }
 }
 
-} // namespace
 
-void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
-                     const QString& userName) {
-    CreateDataModule(&session);
+// The letter, customer and vessel of a reminder letter's entry.
+struct LetterNumbers {
+    int letterId;
+    int customerId;
+    int vesselId;
+};
+
+// Stores one entry on DM: the row, then the file's bytes.
+void storeEntry(int templateId, const QString& filePath, const QString& userName,
+                const std::optional<LetterNumbers>& letter) {
     TOracleDataSet& qw = *DM->Qw;
     if (RunSchemaStatement(qw, CreateArchiveStatement()))
         RunSchemaStatement(qw, CreateArchiveIndexStatement());
     // New numbers are drawn one process at a time; the post's commit lets the next one go.
     DM->OracleSession1->Lock(QStringLiteral("DOKUMENTI_ARHIV"));
     const int number = nextArchiveNumber(qw);
-    const QString rowQuery = selectArchiveColumns(false) +
+    const QString rowQuery = selectArchiveColumns(letter.has_value()) +
                              QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") +
                              QStringLiteral(" WHERE S.ID=") + QString::number(number);
     const QDate today = QDate::currentDate();
@@ -84,6 +91,11 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
             qw.Edit();
         }
         qw.FieldByName(u"DOKUMENT").SetAsString(filePath.left(pathLimit));
+        if (letter) {
+            qw.FieldByName(u"IDOPOMINA").SetAsInteger(letter->letterId);
+            qw.FieldByName(u"IDKUPCA").SetAsInteger(letter->customerId);
+            qw.FieldByName(u"IDPLOVILA").SetAsInteger(letter->vesselId);
+        }
         qw.FieldByName(u"USER_SPREMEMBE").SetAsString(userName);
         qw.FieldByName(u"DATUM_SPREMEMBE").SetValue(today);
         qw.Post();
@@ -98,7 +110,20 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
         qw.Post();
     });
     qw.Close();
+}
+
+} // namespace
+
+void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
+                     const QString& userName) {
+    CreateDataModule(&session);
+    storeEntry(templateId, filePath, userName, std::nullopt);
     FreeDataModule();
+}
+
+void ArchiveLetterDocument(int templateId, int letterId, int customerId, int vesselId,
+                           const QString& userName, const QString& filePath) {
+    storeEntry(templateId, filePath, userName, LetterNumbers{letterId, customerId, vesselId});
 }
 
 void ShowArchivedDocument(int letterId, const QString& fileTag) {

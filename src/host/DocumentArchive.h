@@ -10,6 +10,10 @@ class TOracleSession;
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
                      const QString& userName);
 
+// Files a reminder letter's document under its letter, customer and vessel, on DM.
+void ArchiveLetterDocument(int templateId, int letterId, int customerId, int vesselId,
+                           const QString& userName, const QString& filePath);
+
 // Writes the latest archived document of a letter to temp_arhiv_<tag>.doc in the program folder
 // and shows it in the word processor; "Ovaj ispis nije bio pohranjen!" when there is none.
 // Works on DM; errors show the query's text and are thrown.

@@ -11,8 +11,6 @@ std::array<QString, 31> MessageTexts = [] {
     texts[17] = QStringLiteral("Ni datoteke vzorca!");
     return texts;
 }();
-bool SortAscending = false;
-bool NewLetter = false;
 
 void ResetMessageTexts() {
     MessageTexts[15] = QStringLiteral("Napaka v SQL queriju");

@@ -20,7 +20,3 @@ extern std::array<QString, 1001> PluginTexts;
 extern std::array<QString, 31> MessageTexts;
 // Puts the default texts into MessageTexts 15 to 17.
 void ResetMessageTexts();
-
-// The letters window's flags: direction of the latest column sort, panel open for a new letter.
-extern bool SortAscending;
-extern bool NewLetter;

@@ -34,11 +34,27 @@ void DataSetModel::SetDataSource(TDataSource* source) {
     reshape();
 }
 
+void DataSetModel::SetColumns(const QList<TColumn>& columns) {
+    beginResetModel();
+    definitions_ = columns;
+    endResetModel();
+    reshape();
+}
+
+int DataSetModel::FieldIndex(int column) const {
+    if (definitions_.isEmpty())
+        return column;
+    const TField* field = source_ && source_->DataSet()
+                              ? source_->DataSet()->FindField(definitions_.value(column).fieldName)
+                              : nullptr;
+    return field ? field->Index() : -1;
+}
+
 void DataSetModel::reshape() {
     TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
     const bool active = dataSet && dataSet->Active();
     const int rows = active ? dataSet->RecordCount() : 0;
-    const int columns = active ? dataSet->FieldCount() : 0;
+    const int columns = !active ? 0 : definitions_.isEmpty() ? dataSet->FieldCount() : int(definitions_.size());
     if (rows != rows_ || columns != columns_) {
         beginResetModel();
         rows_ = rows;
@@ -68,7 +84,8 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return source_->DataSet()->DisplayText(index.row(), index.column());
+    const int field = FieldIndex(index.column());
+    return field < 0 ? QVariant() : QVariant(source_->DataSet()->DisplayText(index.row(), field));
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -78,19 +95,21 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return succeeded([&] {
         dataSet->SetRecNo(index.row() + 1);
         source_->BeginEdit();
-        dataSet->Fields(index.column()).SetAsString(value.toString());
+        dataSet->Fields(FieldIndex(index.column())).SetAsString(value.toString());
     });
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= columns_)
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (!definitions_.isEmpty())
+        return definitions_[section].caption;
     return source_->DataSet()->Fields(section).FieldName();
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return readOnly_ ? flags : flags | Qt::ItemIsEditable;
+    return readOnly_ || FieldIndex(index.column()) < 0 ? flags : flags | Qt::ItemIsEditable;
 }
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
@@ -99,8 +118,13 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        hideRowId();
+        showColumns();
         followCurrentRecord();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const int field = model_.FieldIndex(section);
+        if (field >= 0)
+            emit ColumnClick(DataSource()->DataSet()->Fields(field).FieldName());
     });
     connect(&model_, &QAbstractItemModel::dataChanged, this, &TDBGrid::followCurrentRecord);
 }
@@ -116,13 +140,27 @@ void TDBGrid::SetReadOnly(bool readOnly) {
 }
 
 QString TDBGrid::FieldName(int column) const {
-    return model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int field = model_.FieldIndex(column);
+    TOracleDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+    return field >= 0 && dataSet && dataSet->Active() ? dataSet->Fields(field).FieldName()
+                                                      : QString();
 }
 
-void TDBGrid::hideRowId() {
-    for (int column = 0; column < model_.columnCount(); ++column)
-        setColumnHidden(
-            column, FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0);
+void TDBGrid::SetColumns(const QList<TColumn>& columns) { model_.SetColumns(columns); }
+
+void TDBGrid::showColumns() {
+    const QList<TColumn>& columns = model_.Columns();
+    for (int column = 0; column < model_.columnCount(); ++column) {
+        const bool rowId = FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+        setColumnHidden(column, columns.isEmpty() && rowId);
+        if (column < columns.size() && columns[column].width > 0)
+            setColumnWidth(column, columns[column].width);
+    }
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    emit DblClick();
 }
 
 void TDBGrid::followCurrentRecord() {
@@ -148,6 +186,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
+    emit KeyDown(event->key());
     TOracleDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
     if (event->key() == Qt::Key_Escape && state() != EditingState) {
         if (dataSet &&

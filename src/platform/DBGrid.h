@@ -6,14 +6,26 @@
 
 #include "DataSource.h"
 
-// The rows of a data source's dataset as a table model: one column per field, the current
-// record's pending change shown, edits written into the dataset's fields.
+// A grid column bound to a field: its title and width (0: the default width).
+struct TColumn {
+    QString fieldName;
+    QString caption;
+    int width = 0;
+};
+
+// The rows of a data source's dataset as a table model: one column per field (or per defined
+// column), the current record's pending change shown, edits written into the dataset's fields.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DataSetModel(QObject* parent = nullptr);
 
     void SetDataSource(TDataSource* source);
+    // Shows these columns instead of every field.
+    void SetColumns(const QList<TColumn>& columns);
+    const QList<TColumn>& Columns() const { return definitions_; }
+    // The field a column shows; -1 when the dataset has no such field.
+    int FieldIndex(int column) const;
     TDataSource* DataSource() const { return source_; }
     // Whether cells may be changed.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -30,6 +42,7 @@ private:
     void recordChanged();
 
     QPointer<TDataSource> source_;
+    QList<TColumn> definitions_;
     bool readOnly_ = false;
     int rows_ = 0;
     int columns_ = 0;
@@ -49,14 +62,25 @@ public:
     void SetReadOnly(bool readOnly);
     // The field shown in a column.
     QString FieldName(int column) const;
+    // Shows these columns, titled and sized, instead of every field.
+    void SetColumns(const QList<TColumn>& columns);
+
+signals:
+    // A column title was clicked: the field the column shows.
+    void ColumnClick(const QString& fieldName);
+    // A double click anywhere on the grid, also where there is no row.
+    void DblClick();
+    // A key reached the grid, before the grid handles it.
+    void KeyDown(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void followCurrentRecord();
-    void hideRowId();
+    void showColumns();
 
     DataSetModel model_;
     bool following_ = false;

@@ -1,5 +1,7 @@
 #include "UserInteraction.h"
 
+#include "ModalWindows.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -70,7 +72,9 @@ void SetUserInteraction(UserInteraction interaction) {
 }
 
 UserAnswer AskUser(const UserRequest& request) {
-    return current() ? current()(request) : DefaultUserInteraction(request);
+    const UserAnswer answer = current() ? current()(request) : DefaultUserInteraction(request);
+    ModalWindows::instance().NotifyEnded();
+    return answer;
 }
 
 void ShowMessage(const QString& text) {

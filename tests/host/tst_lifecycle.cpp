@@ -4,6 +4,7 @@
 #include "OracleDataSet.h"
 #include "OracleError.h"
 #include "Schema.h"
+#include "Unit3.h"
 #include "TestDatabase.h"
 #include "sorvi/sorvi.h"
 #include "uDM.h"

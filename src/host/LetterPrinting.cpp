@@ -1,0 +1,43 @@
+#include "LetterPrinting.h"
+
+#include "DocumentArchive.h"
+#include "DocumentAssembly.h"
+#include "ModuleTables.h"
+#include "OracleDataSet.h"
+#include "TemplateQuery.h"
+#include "TextHelpers.h"
+#include "Unit3.h"
+#include "UserInteraction.h"
+#include "uDM.h"
+
+#include <QFileInfo>
+
+int PrintLetter(int templateId, QString parameterList, QString templateFile, QString documentFile,
+                const QString& userName, int mode) {
+    TOracleDataSet& q1 = *DM->Q1;
+    OpenStatement(q1, QStringLiteral("SELECT * FROM SORVI WHERE ID=") + QString::number(templateId));
+    BookmarkCount = 0;
+    if (!q1.IsEmpty()) {
+        if (IsBlank(templateFile))
+            templateFile = q1.FieldByName(u"VZOREC").AsString();
+        if (IsBlank(documentFile))
+            documentFile = q1.FieldByName(u"DOKUMENT").AsString();
+        if (IsBlank(parameterList))
+            parameterList = q1.FieldByName(u"PARAMETRI").AsString();
+        if (IsBlank(documentFile))
+            documentFile = templateFile + QStringLiteral("-DOKUMENT.DOC");
+        if (!QFileInfo(templateFile).isFile()) {
+            ShowMessage(MessageTexts[17] + templateFile);
+            return 1;
+        }
+        if (!RunTemplateQuery(SubstituteParameters(q1.FieldByName(u"VPRASANJE").AsString(),
+                                                   parameterList)))
+            return 0;
+    }
+    if (FillWordDocument(templateFile, documentFile, mode & 0xFF, AssemblyVariant::Letter) == 1)
+        return 1;
+    // The archive holds the produced document itself, under its full path.
+    ArchiveLetterDocument(Form3->PrintTemplateId, Form3->PrintLetterId, Form3->CustomerId,
+                          Form3->VesselId, userName, QFileInfo(documentFile).absoluteFilePath());
+    return 0;
+}

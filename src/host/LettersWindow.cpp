@@ -1,0 +1,66 @@
+#include "LettersWindow.h"
+
+#include "CallLifecycle.h"
+#include "DocumentArchive.h"
+#include "LetterPrinting.h"
+#include "Schema.h"
+#include "TextHelpers.h"
+#include "Unit3.h"
+#include "uDM.h"
+
+#include <optional>
+
+namespace {
+
+const QString privilegedUser = QStringLiteral("GLAVNIUREDNIK");
+
+QString asciiUpper(QString text) {
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+void showLetters(TOracleSession* session, int customerId, std::optional<int> vesselId,
+                 const QString& userName) {
+    CallScope call(session);
+    Form3 = new TForm3();
+    call.SetWindow(Form3);
+    const QStringList alterations = OpominiAlterations();
+    RunSchemaStatement(*DM->Qopomini, alterations[0]);
+    RunSchemaStatement(*DM->Qopomini, alterations[1]);
+    RunSchemaStatement(*DM->QspremembaOpomini, alterations[2]);
+    Form3->UserName = userName;
+    Form3->CustomerId = customerId;
+    if (vesselId)
+        Form3->VesselId = *vesselId;
+    OpenStatement(*DM->Qopomini,
+                  QStringLiteral("SELECT  OPOMINI.ID ID_OPOMINA, OPOMINI.*, OPOMINI.ROWID, "
+                                 "SORVI.OPIS VZOREC  FROM OPOMINI, SORVI") +
+                      QStringLiteral(" WHERE OPOMINI.ID_KUPCA=") + QString::number(customerId) +
+                      (vesselId ? QStringLiteral(" AND OPOMINI.ID=") + QString::number(*vesselId)
+                                : QString()) +
+                      QStringLiteral(" AND OPOMINI.ID_VZORCA=SORVI.ID (+)") +
+                      QStringLiteral(" ORDER BY OPOMINI.ID DESC "));
+    // The privileged user is a role name the host vouches for, as for the session.
+    const QString name = TrimText(userName);
+    Form3->EnablePreparation((vesselId ? name : asciiUpper(name)) == privilegedUser);
+    Form3->PrintLetter = [](int templateId, const QString& parameters) {
+        PrintLetter(templateId, parameters, QString(), QString(), Form3->UserName, 1);
+    };
+    Form3->ShowArchivedDocument = [](int letterId) {
+        ShowArchivedDocument(letterId, QStringLiteral("info"));
+    };
+    Form3->BindData();
+    Form3->exec();
+}
+
+} // namespace
+
+void LettersWindow(TOracleSession* session, int customerId, const QString& userName) {
+    showLetters(session, customerId, std::nullopt, userName);
+}
+
+void LettersWindow(TOracleSession* session, int customerId, int vesselId, const QString& userName) {
+    showLetters(session, customerId, vesselId, userName);
+}

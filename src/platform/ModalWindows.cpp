@@ -1,0 +1,6 @@
+#include "ModalWindows.h"
+
+ModalWindows& ModalWindows::instance() {
+    static ModalWindows windows;
+    return windows;
+}
