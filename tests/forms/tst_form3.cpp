@@ -1,0 +1,294 @@
+#include "AutomationSettings.h"
+#include "DBGrid.h"
+#include "DBLookupComboBox.h"
+#include "OracleDataSet.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "TestDocuments.h"
+#include "Unit3.h"
+#include "UserInteraction.h"
+#include "WordApplication.h"
+#include "sorvi/sorvi.h"
+#include "uDM.h"
+#include "ui_Unit3.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTest>
+
+// The reminder letters window through its exports, on real widgets and real events.
+class tst_Form3 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void headerClicksReverseOneDirection();
+    void escapeHidesThePanelThenCloses();
+    void newLetterNeedsATemplate();
+    void newLetterIsStoredAsTyped();
+    void customerWithoutRowGetsEmptyNames();
+    void changedTextGoesToTheOpenedLetter();
+    void emptyListOpensAnEmptyPanel();
+    void printArchivesAndReprints();
+    void privilegedUser_data();
+    void privilegedUser();
+
+private:
+    // Runs the letters window of a customer; `drive` acts in it while it is shown.
+    void letters(int customer, const std::function<void(TForm3&)>& drive, const QString& user = "ANA",
+                 std::optional<int> vessel = std::nullopt);
+    QString path(const QString& name) const { return database_->folder() + '/' + name; }
+    qint64 count(const QString& sql) { return run(*session_, sql)->FieldAsInteger(0); }
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<TOracleSession> session_;
+    QStringList messages_;
+};
+
+void tst_Form3::init() {
+    database_ = std::make_unique<TestDatabase>();
+    session_ = database_->connect();
+    run(*session_, "CREATE TABLE KUPCI (ID INTEGER, IME VARCHAR2(20), PRIIMEK VARCHAR2(40), "
+                   "NASLOV VARCHAR2(60), MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA "
+                   "VARCHAR2(3), PRIMARY KEY (ID))");
+    run(*session_, "CREATE TABLE NPISMO (NPISMO VARCHAR2(10), OPIS VARCHAR2(50))");
+    run(*session_, "CREATE TABLE OPOMINI (ID INTEGER, ID_KUPCA INTEGER, TEKST VARCHAR2(255), "
+                   "DATUM_KREIRANJA DATE, DATUM_SPREMEMBE DATE, USER_KREIRANJA VARCHAR2(20), "
+                   "USER_SPREMEMBE VARCHAR2(20), PRIMARY KEY (ID))");
+    run(*session_, CreateSorviStatement());
+    run(*session_, "INSERT INTO KUPCI VALUES (1, 'Janez', 'Novak', 'Obala 8', 'Piran', '6330', "
+                   "'SLO')");
+    TestDocuments::writeDocx(
+        path("opomin.docx"),
+        "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"PRIIMEK\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"
+        "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"TEKST\"/><w:bookmarkEnd w:id=\"2\"/></w:p>");
+    run(*session_, "INSERT INTO SORVI (ID, OPIS, VPRASANJE, VZOREC) VALUES (1, 'Opomin', "
+                   "'SELECT PRIIMEK FROM KUPCI WHERE ID=:KUPEC; SELECT TEKST FROM OPOMINI WHERE "
+                   "ID=:OPOMIN', :V)",
+        {{"V", path("opomin.docx")}});
+    session_->Commit();
+    SortAscending = false;
+    messages_.clear();
+    SetUserInteraction([this](const UserRequest& request) {
+        messages_ << request.text;
+        return UserAnswer{};
+    });
+    SetProgramFolder(database_->folder());
+    AutomationSettings::setShowCommand(QStringLiteral("true"));
+}
+
+void tst_Form3::cleanup() {
+    if (WordApplicationRef word = WordApplication::GetActiveObject())
+        word->Quit();
+    AutomationSettings::setShowCommand({});
+    SetProgramFolder({});
+    SetUserInteraction({});
+    session_.reset();
+    database_.reset();
+}
+
+void tst_Form3::letters(int customer, const std::function<void(TForm3&)>& drive,
+                        const QString& user, std::optional<int> vessel) {
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TForm3*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        driven = true;
+        drive(*window);
+        if (window->isVisible())
+            window->done(QDialog::Rejected);
+    });
+    const QByteArray name = user.toUtf8();
+    if (vessel)
+        IzpisSorvov2(session_.get(), customer, *vessel, user.isNull() ? nullptr : name.constData());
+    else
+        IzpisSorvov(session_.get(), customer, user.isNull() ? nullptr : name.constData());
+    QVERIFY2(driven, "the window was not shown");
+    QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());
+}
+
+// Writes a letter on template 1 through the panel.
+void writeLetter(TForm3& window, const QString& text) {
+    Ui::TForm3& ui = window.Components();
+    QTest::mouseClick(ui.btnNovDopis, Qt::LeftButton);
+    ui.DBsorvi->setCurrentIndex(0);
+    ui.memoTekst->setPlainText(text);
+    QTest::mouseClick(ui.btnPotrdiTekst, Qt::LeftButton);
+}
+
+void tst_Form3::headerClicksReverseOneDirection() {
+    QStringList orders;
+    letters(1, [&](TForm3& window) {
+        QHeaderView* header = window.Components().GridOpomini->horizontalHeader();
+        for (int column : {1, 1, 0}) { // PRIIMEK, PRIIMEK, DATUM
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, 5));
+            orders << DM->Qopomini->SQL().join(' ').section(" ORDER BY ", 1);
+        }
+        ShowMessage("any message"); // the end of a message re-reads the list in the default order
+        orders << DM->Qopomini->SQL().join(' ').section(" ORDER BY ", 1);
+    });
+    QCOMPARE(orders, (QStringList{"PRIIMEK  ASC , OPOMINI.ID  ASC ", "PRIIMEK  DESC , OPOMINI.ID  DESC ",
+                                  "DATUM_KREIRANJA  ASC , OPOMINI.ID  ASC ",
+                                  "OPOMINI.DATUM_KREIRANJA DESC, OPOMINI.PRIIMEK "}));
+}
+
+void tst_Form3::escapeHidesThePanelThenCloses() {
+    bool panelHidden = false;
+    int result = -1;
+    letters(1, [&](TForm3& window) {
+        QTest::mouseClick(window.Components().btnNovDopis, Qt::LeftButton);
+        QTest::keyClick(window.Components().memoTekst, Qt::Key_Escape);
+        panelHidden = !window.Components().pnlTekst->isVisible() && window.isVisible();
+        QTest::keyClick(window.Components().GridOpomini, Qt::Key_Escape);
+        result = window.isVisible() ? -1 : window.result();
+    });
+    QVERIFY(panelHidden);
+    QCOMPARE(result, int(QDialog::Rejected));
+}
+
+void tst_Form3::newLetterNeedsATemplate() {
+    bool panelOpen = false;
+    letters(1, [&](TForm3& window) {
+        Ui::TForm3& ui = window.Components();
+        QTest::mouseClick(ui.btnNovDopis, Qt::LeftButton);
+        ui.memoTekst->setPlainText("Brez vzorca");
+        QTest::mouseClick(ui.btnPotrdiTekst, Qt::LeftButton);
+        panelOpen = ui.pnlTekst->isVisible();
+    });
+    QCOMPARE(messages_, QStringList{"Izberi vzorec!"});
+    QVERIFY(panelOpen);
+    QCOMPARE(count("SELECT COUNT(*) FROM OPOMINI"), 0);
+}
+
+void tst_Form3::newLetterIsStoredAsTyped() {
+    int length = -1;
+    letters(1, [&](TForm3& window) {
+        writeLetter(window, QStringLiteral("Don't forget the 'mooring' fee"));
+        writeLetter(window, QStringLiteral("Drugi"));
+        length = DM->Qopomini->RecordCount();
+    });
+    QCOMPARE(length, 2);
+    QVERIFY(session_->InTransaction()); // the window commits nothing of its own
+    auto letter = run(*session_, "SELECT ID, TEKST, ID_VZORCA, PRIIMEK, NASLOV, USER_KREIRANJA, "
+                                 "ID_PLOVILA FROM OPOMINI ORDER BY ID");
+    QCOMPARE(letter->FieldAsInteger(0), 1);
+    QCOMPARE(letter->FieldAsString(1), QStringLiteral("Don't forget the 'mooring' fee"));
+    QCOMPARE(letter->FieldAsInteger(2), 1);
+    QCOMPARE(letter->FieldAsString(3), QStringLiteral("Novak"));
+    QCOMPARE(letter->FieldAsString(4), QStringLiteral("Obala 8"));
+    QCOMPARE(letter->FieldAsString(5), QStringLiteral("ANA"));
+    QCOMPARE(letter->FieldAsInteger(6), 0);
+    letter->Next();
+    QCOMPARE(letter->FieldAsInteger(0), 2);
+}
+
+void tst_Form3::customerWithoutRowGetsEmptyNames() {
+    letters(99, [&](TForm3& window) { writeLetter(window, QStringLiteral("Neznan")); });
+    auto letter = run(*session_, "SELECT IME, PRIIMEK, ID_KUPCA FROM OPOMINI");
+    QVERIFY(letter->FieldIsNull(0) && letter->FieldIsNull(1));
+    QCOMPARE(letter->FieldAsInteger(2), 99);
+}
+
+void tst_Form3::changedTextGoesToTheOpenedLetter() {
+    run(*session_, "ALTER TABLE OPOMINI ADD (ID_PLOVILA INTEGER)");
+    run(*session_, "ALTER TABLE OPOMINI ADD (IME VARCHAR2(20), PRIIMEK VARCHAR2(40), NASLOV "
+                   "VARCHAR2(60), MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA VARCHAR2(3), "
+                   "ID_VZORCA INTEGER)");
+    for (int id : {1, 2})
+        run(*session_, "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST, DATUM_KREIRANJA) VALUES (:ID, 1, "
+                       ":T, TO_DATE('01/0' || :ID || '/2025','mm/dd/yyyy'))",
+            {{"ID", id}, {"T", QStringLiteral("Prvotni %1").arg(id)}});
+    session_->Commit();
+    letters(1, [&](TForm3& window) {
+        Ui::TForm3& ui = window.Components();
+        DM->Qopomini->Last(); // the older letter, number 1
+        QTest::keyClick(ui.GridOpomini, Qt::Key_Return);
+        QVERIFY(ui.pnlTekst->isVisible());
+        QCOMPARE(ui.memoTekst->toPlainText(), QStringLiteral("Prvotni 1"));
+        DM->Qopomini->First(); // the list moves on meanwhile
+        ui.memoTekst->setPlainText(QStringLiteral("Spremenjen"));
+        QTest::mouseClick(ui.btnPotrdiTekst, Qt::LeftButton);
+    });
+    QCOMPARE(run(*session_, "SELECT TEKST FROM OPOMINI WHERE ID=1")->FieldAsString(0),
+             QStringLiteral("Spremenjen"));
+    QCOMPARE(run(*session_, "SELECT TEKST FROM OPOMINI WHERE ID=2")->FieldAsString(0),
+             QStringLiteral("Prvotni 2"));
+}
+
+void tst_Form3::emptyListOpensAnEmptyPanel() {
+    bool emptyPanel = false;
+    letters(1, [&](TForm3& window) {
+        Ui::TForm3& ui = window.Components();
+        QTest::mouseDClick(ui.GridOpomini->viewport(), Qt::LeftButton, {}, QPoint(100, 200));
+        emptyPanel = ui.pnlTekst->isVisible() && ui.memoTekst->toPlainText().isEmpty();
+        QTest::mouseClick(ui.btnPotrdiTekst, Qt::LeftButton);
+    });
+    QVERIFY(emptyPanel);
+    QCOMPARE(count("SELECT COUNT(*) FROM OPOMINI"), 0);
+}
+
+void tst_Form3::printArchivesAndReprints() {
+    letters(1, [&](TForm3& window) { writeLetter(window, QStringLiteral("Plačajte & <hitro>")); });
+    session_->Commit();
+    int result = -1;
+    letters(1, [&](TForm3& window) {
+        QTest::mouseClick(window.Components().btnIzpis, Qt::LeftButton);
+        result = window.result();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    const QString produced = path("opomin.docx-DOKUMENT.DOC");
+    QCOMPARE(TestDocuments::paragraphTexts(TestDocuments::Format::Docx,
+                                           TestDocuments::readEntry(produced, "word/document.xml")),
+             (QStringList{"Novak", "Plačajte & <hitro>"}));
+    TOracleDataSet entry;
+    entry.SetSession(session_.get());
+    entry.SQL() << "SELECT IDOPOMINA, IDKUPCA, DATOTEKA FROM DOKUMENTI_ARHIV";
+    entry.Open();
+    QCOMPARE(entry.Fields(0).AsInteger(), 1);
+    QCOMPARE(entry.Fields(1).AsInteger(), 1);
+    QFile file(produced);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(entry.Fields(2).AsBytes(), bytes);
+    entry.Close();
+    session_->Commit();
+
+    letters(1, [&](TForm3& window) {
+        QTest::mouseClick(window.Components().btnArhiviraniIspis, Qt::LeftButton);
+    });
+    QFile reprint(path("temp_arhiv_info.doc"));
+    QVERIFY(reprint.open(QIODevice::ReadOnly));
+    QCOMPARE(reprint.readAll(), bytes);
+}
+
+void tst_Form3::privilegedUser_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("withVessel");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("exact") << "GLAVNIUREDNIK" << false << true;
+    QTest::newRow("exact, vessel") << "GLAVNIUREDNIK" << true << true;
+    QTest::newRow("lower case, blanks") << " glavniurednik " << false << true;
+    QTest::newRow("lower case, blanks, vessel") << " glavniurednik " << true << false;
+    QTest::newRow("null") << QString() << false << false;
+    QTest::newRow("other") << "REFERENTKA" << false << false;
+}
+
+void tst_Form3::privilegedUser() {
+    QFETCH(QString, user);
+    QFETCH(bool, withVessel);
+    QFETCH(bool, enabled);
+    bool buttonEnabled = !enabled;
+    letters(
+        1, [&](TForm3& window) { buttonEnabled = window.Components().btnPriprava->isEnabled(); },
+        user, withVessel ? std::optional<int>(3) : std::nullopt);
+    QCOMPARE(buttonEnabled, enabled);
+}
+
+QTEST_MAIN(tst_Form3)
+#include "tst_form3.moc"
