@@ -10,22 +10,27 @@
 
 namespace {
 
-// Customer, then the customer's letters: one TEKST paragraph per letter.
-const char* const demoQuery =
+// The customer's name and address, then letters' texts: the first placeholder takes the
+// customer, the second the letter (as the letters window passes them: customer;letter;vessel).
+const char* const customerQuery =
     "SELECT K.IME, K.PRIIMEK, K.NASLOV, K.POSTA, K.MESTO, K.IME || ' ' || K.PRIIMEK NAGOVOR, "
-    "TRUNC(SYSDATE) DATUM FROM KUPCI K WHERE K.ID=:KUPEC; "
-    "SELECT O.TEKST FROM OPOMINI O WHERE O.ID_KUPCA=:KUPEC ORDER BY O.ID";
+    "TRUNC(SYSDATE) DATUM FROM KUPCI K WHERE K.ID=:KUPEC; ";
 
 struct DemoTemplate {
     int id;
     const char* description;
     const char* file;
     const char* output;
+    const char* letters;
 };
 
 const DemoTemplate demoTemplates[] = {
-    {1, "Opomin (Word)", "opomin.docx", "Opomin-DOKUMENT.docx"},
-    {2, "Opomin (OpenDocument)", "opomin.odt", "Opomin-DOKUMENT.odt"},
+    // One letter.
+    {1, "Opomin (Word)", "opomin.docx", "Opomin-DOKUMENT.docx",
+     "SELECT O.TEKST FROM OPOMINI O WHERE O.ID=:OPOMIN"},
+    // Every letter of the customer: one TEKST paragraph each.
+    {2, "Vsi opomini kupca (OpenDocument)", "opomin.odt", "Opomin-DOKUMENT.odt",
+     "SELECT O.TEKST FROM OPOMINI O WHERE O.ID_KUPCA=:KUPEC ORDER BY O.ID"},
 };
 
 void writeResource(const QString& resource, const QString& path) {
@@ -65,9 +70,10 @@ QStringList AddDemoTemplates(TOracleSession& session, const QString& folder) {
         writeResource(QStringLiteral(":/demo/") + QLatin1String(demo.file), path);
         query.SetVariable(QStringLiteral("ID"), demo.id);
         query.SetVariable(QStringLiteral("OPIS"), QString::fromUtf8(demo.description));
-        // Each placeholder takes the next value: the customer number twice.
+        // Each placeholder takes the next value: customer 1, then letter 1 or customer 1 again.
         query.SetVariable(QStringLiteral("PARAMETRI"), QStringLiteral("1;1"));
-        query.SetVariable(QStringLiteral("VPRASANJE"), QString::fromUtf8(demoQuery));
+        query.SetVariable(QStringLiteral("VPRASANJE"),
+                          QString::fromUtf8(customerQuery) + QString::fromUtf8(demo.letters));
         query.SetVariable(QStringLiteral("VZOREC"), path);
         query.SetVariable(QStringLiteral("DOKUMENT"),
                           documents.filePath(QLatin1String(demo.output)));

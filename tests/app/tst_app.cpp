@@ -166,15 +166,15 @@ void tst_App::documentFromDemo() {
 void tst_App::wordProcessorReadsEveryValue_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<QString>("output");
-    QTest::newRow("docx") << "1"
-                          << "opomin.docx";
-    QTest::newRow("odt") << "2"
-                         << "opomin.odt";
+    QTest::addColumn<bool>("everyLetter");
+    QTest::newRow("docx, one letter") << "1" << "opomin.docx" << false;
+    QTest::newRow("odt, every letter") << "2" << "opomin.odt" << true;
 }
 
 void tst_App::wordProcessorReadsEveryValue() {
     QFETCH(QString, templateId);
     QFETCH(QString, output);
+    QFETCH(bool, everyLetter);
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         QSKIP("LibreOffice is not installed");
@@ -193,15 +193,13 @@ void tst_App::wordProcessorReadsEveryValue() {
     QFile text(database_->folder() + "/txt/" + QFileInfo(produced).completeBaseName() + ".txt");
     QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(convert.readAllStandardError()));
     const QString content = QString::fromUtf8(text.readAll());
-    const QStringList expected{
-        "Janez Novak",
-        "Prešernova cesta 12",
-        "1000 Ljubljana",
-        "Portorož, ",
-        "Spoštovani Janez Novak,",
-        "Obveščamo vas, da najemnina za privez v marini še ni poravnana.",
-        "Hkrati vas opominjamo na neplačan račun za elektriko & vodo <priključek 7>.",
-        "Prosimo, da zadevo uredite v osmih dneh."};
+    QStringList expected{"Janez Novak", "Prešernova cesta 12", "1000 Ljubljana", "Portorož, ",
+                         "Spoštovani Janez Novak,",
+                         "Obveščamo vas, da najemnina za privez v marini še ni poravnana."};
+    if (everyLetter)
+        expected << "Hkrati vas opominjamo na neplačan račun za elektriko & vodo <priključek 7>.";
+    expected << "Prosimo, da zadevo uredite v osmih dneh.";
+    QCOMPARE(content.contains("Hkrati vas opominjamo"), everyLetter);
     qsizetype at = 0;
     for (const QString& line : expected) {
         const qsizetype found = content.indexOf(line, at);
