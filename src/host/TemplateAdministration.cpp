@@ -1,6 +1,8 @@
 #include "TemplateAdministration.h"
 
 #include "CallLifecycle.h"
+#include "LanguagePlugin.h"
+#include "ModalLoop.h"
 #include "ModuleTables.h"
 #include "Schema.h"
 #include "Unit2.h"
@@ -13,6 +15,8 @@ void TemplateAdministration(TOracleSession* session) {
     RunSchemaStatement(*DM->Q0, CreateSorviStatement());
     OpenStatement(*DM->Qseznam, QStringLiteral("SELECT SORVI.*,SORVI.ROWID FROM SORVI "));
     ResetMessageTexts();
+    if (const QString plugin = ChoosePlugin(); !plugin.isEmpty())
+        ApplyTemplateAdminTexts(plugin, *Form2);
     Form2->BindData(DM->DataSource1);
-    Form2->exec();
+    ExecModal(*Form2);
 }

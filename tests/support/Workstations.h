@@ -33,9 +33,9 @@ inline bool RunWorkstations(int count, const QStringList& arguments) {
 
 // The main of a test that has workstations: with "--worker", the worker runs with the further
 // arguments; otherwise the test runs.
-template <typename Test>
+template <typename Test, typename Application = QCoreApplication>
 int TestOrWorkstation(int argc, char** argv, const std::function<int(const QStringList&)>& worker) {
-    QCoreApplication application(argc, argv);
+    Application application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1String("--worker")) {
         try {
