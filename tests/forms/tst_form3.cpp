@@ -31,6 +31,7 @@ private slots:
     void newLetterNeedsATemplate();
     void newLetterIsStoredAsTyped();
     void customerWithoutRowGetsEmptyNames();
+    void refusedLetterStaysInThePanel();
     void changedTextGoesToTheOpenedLetter();
     void emptyListOpensAnEmptyPanel();
     void printArchivesAndReprints();
@@ -192,6 +193,20 @@ void tst_Form3::customerWithoutRowGetsEmptyNames() {
     auto letter = run(*session_, "SELECT IME, PRIIMEK, ID_KUPCA FROM OPOMINI");
     QVERIFY(letter->FieldIsNull(0) && letter->FieldIsNull(1));
     QCOMPARE(letter->FieldAsInteger(2), 99);
+}
+
+void tst_Form3::refusedLetterStaysInThePanel() {
+    bool panelOpen = false;
+    QString kept;
+    letters(1, [&](TForm3& window) {
+        writeLetter(window, QString(2001, QLatin1Char('x')));
+        panelOpen = window.Components().pnlTekst->isVisible();
+        kept = window.Components().memoTekst->toPlainText();
+    });
+    QCOMPARE(messages_.size(), 1); // the database's refusal
+    QVERIFY(panelOpen);
+    QCOMPARE(kept.size(), 2001);
+    QCOMPARE(count("SELECT COUNT(*) FROM OPOMINI"), 0);
 }
 
 void tst_Form3::changedTextGoesToTheOpenedLetter() {
