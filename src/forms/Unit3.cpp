@@ -4,6 +4,7 @@
 #include "DBLookupComboBox.h"
 #include "ErrorDisplay.h"
 #include "FormLoader.h"
+#include "ModalLoop.h"
 #include "ModalWindows.h"
 #include "OracleDataSet.h"
 #include "OracleSession.h"
@@ -289,7 +290,7 @@ void TForm3::btnPripravaClick() {
     Form2 = form;
     OpenStatement(*DM->Qseznam, QStringLiteral("SELECT SORVI.*,SORVI.ROWID FROM SORVI "));
     form->BindData(DM->DataSource1);
-    form->exec();
+    ExecModal(*form);
     form->deleteLater();
     Form2 = nullptr;
     RefreshLetterList(QString());

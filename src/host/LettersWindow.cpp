@@ -2,7 +2,9 @@
 
 #include "CallLifecycle.h"
 #include "DocumentArchive.h"
+#include "LanguagePlugin.h"
 #include "LetterPrinting.h"
+#include "ModalLoop.h"
 #include "Schema.h"
 #include "TextHelpers.h"
 #include "Unit3.h"
@@ -30,6 +32,8 @@ void showLetters(TOracleSession* session, int customerId, std::optional<int> ves
     RunSchemaStatement(*DM->Qopomini, alterations[0]);
     RunSchemaStatement(*DM->Qopomini, alterations[1]);
     RunSchemaStatement(*DM->QspremembaOpomini, alterations[2]);
+    if (const QString plugin = ChoosePlugin(); !plugin.isEmpty())
+        ApplyLetterFormTexts(plugin, *Form3);
     Form3->UserName = userName;
     Form3->CustomerId = customerId;
     if (vesselId)
@@ -52,7 +56,7 @@ void showLetters(TOracleSession* session, int customerId, std::optional<int> ves
         ShowArchivedDocument(letterId, QStringLiteral("info"));
     };
     Form3->BindData();
-    Form3->exec();
+    ExecModal(*Form3);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ModalLoop.h"
 
+#include "ModalWindows.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -26,5 +28,7 @@ void ResetTerminateRequest() {
 int ExecModal(QDialog& dialog) {
     if (terminateRequested)
         return QDialog::Rejected;
-    return dialog.exec();
+    const int result = dialog.exec();
+    ModalWindows::instance().NotifyEnded(); // the window below becomes active again
+    return result;
 }
