@@ -35,6 +35,7 @@ private slots:
     void changedTextGoesToTheOpenedLetter();
     void emptyListOpensAnEmptyPanel();
     void printArchivesAndReprints();
+    void preparationOpensTheTemplateWindow();
     void privilegedUser_data();
     void privilegedUser();
 
@@ -280,6 +281,26 @@ void tst_Form3::printArchivesAndReprints() {
     QFile reprint(path("temp_arhiv_info.doc"));
     QVERIFY(reprint.open(QIODevice::ReadOnly));
     QCOMPARE(reprint.readAll(), bytes);
+}
+
+void tst_Form3::preparationOpensTheTemplateWindow() {
+    QString shownTitle;
+    int listRows = -1;
+    letters(
+        1,
+        [&](TForm3& window) {
+            QTimer::singleShot(0, [&] {
+                QWidget* templates = QApplication::activeModalWidget();
+                shownTitle = templates->windowTitle();
+                run(*session_, "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST) VALUES (5, 1, 'Med')");
+                QTest::mouseClick(templates->findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
+            });
+            QTest::mouseClick(window.Components().btnPriprava, Qt::LeftButton);
+            listRows = DM->Qopomini->RecordCount(); // re-read when the template window ended
+        },
+        "GLAVNIUREDNIK");
+    QCOMPARE(shownTitle, QStringLiteral("SQL    -  IMENA POLJ SO BOOKMARKI V IZPISU"));
+    QCOMPARE(listRows, 1);
 }
 
 void tst_Form3::privilegedUser_data() {
