@@ -51,7 +51,8 @@ void RefreshLetterList(const QString& orderColumn) {
         statement += QStringLiteral(" ORDER BY OPOMINI.DATUM_KREIRANJA DESC, OPOMINI.PRIIMEK ");
     } else {
         SortAscending = !SortAscending;
-        const QString direction = SortAscending ? QStringLiteral(" ASC ") : QStringLiteral(" DESC ");
+        const QString direction =
+            SortAscending ? QStringLiteral(" ASC ") : QStringLiteral(" DESC ");
         statement += QStringLiteral(" ORDER BY ") + orderColumn + QStringLiteral(" ") + direction +
                      QStringLiteral(", OPOMINI.ID ") + direction;
     }
@@ -117,7 +118,9 @@ void TForm3::BindData() {
     ui_->DBtipDopisa->SetListField(QStringLiteral("OPIS"));
 }
 
-void TForm3::EnablePreparation(bool enabled) { ui_->btnPriprava->setEnabled(enabled); }
+void TForm3::EnablePreparation(bool enabled) {
+    ui_->btnPriprava->setEnabled(enabled);
+}
 
 void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -145,7 +148,9 @@ int TForm3::VrniId() {
     return DM->Qid->IsEmpty() ? 0 : int(DM->Qid->FieldByName(u"ID").AsInteger());
 }
 
-void TForm3::FormActivate() { RefreshLetterList(QString()); }
+void TForm3::FormActivate() {
+    RefreshLetterList(QString());
+}
 
 bool TForm3::FormKeyDown(int key) {
     if (key != Qt::Key_Escape)
@@ -162,7 +167,9 @@ void TForm3::GridOpominiKeyDown(int key) {
         GridOpominiDblClick();
 }
 
-void TForm3::GridOpominiColumnClick(const QString& fieldName) { RefreshLetterList(fieldName); }
+void TForm3::GridOpominiColumnClick(const QString& fieldName) {
+    RefreshLetterList(fieldName);
+}
 
 void TForm3::reopenLookups() {
     for (TOracleDataSet* lookup : {DM->Qnpismo, DM->Qsorvi}) {
@@ -215,22 +222,23 @@ void TForm3::btnPotrdiTekstClick() {
             ShowMessage(ui_->lblIzberiVzorec->text());
             return;
         }
-        OpenStatement(*DM->Q2, QStringLiteral("SELECT * FROM KUPCI ") + QStringLiteral(" WHERE ID=") +
-                                   QString::number(CustomerId));
+        OpenStatement(*DM->Q2, QStringLiteral("SELECT * FROM KUPCI ") +
+                                   QStringLiteral(" WHERE ID=") + QString::number(CustomerId));
         QStringList customer;
         for (const char* column : {"IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA"})
-            customer << (DM->Q2->IsEmpty() ? QString()
-                                           : DM->Q2->FieldByName(QString::fromLatin1(column)).AsString());
+            customer << (DM->Q2->IsEmpty()
+                             ? QString()
+                             : DM->Q2->FieldByName(QString::fromLatin1(column)).AsString());
         // Numbers are drawn one workstation at a time, until the caller's commit.
         DM->OracleSession1->Lock(QStringLiteral("OPOMINI"));
         const int number = VrniId() + 1;
-        InstallStatement(q1, QStringLiteral(
-                                 "INSERT INTO OPOMINI (ID, ID_KUPCA, ID_PLOVILA, TEKST, "
-                                 "DATUM_KREIRANJA, DATUM_SPREMEMBE, USER_KREIRANJA, USER_SPREMEMBE, "
-                                 "ID_VZORCA, IME, PRIIMEK, NASLOV, MESTO, POSTA, NDRZAVA) VALUES "
-                                 "(:ID, :ID_KUPCA, :ID_PLOVILA, :TEKST, :DATUM_KREIRANJA, "
-                                 ":DATUM_SPREMEMBE, :USER_KREIRANJA, :USER_SPREMEMBE, :ID_VZORCA, "
-                                 ":IME, :PRIIMEK, :NASLOV, :MESTO, :POSTA, :NDRZAVA)"));
+        InstallStatement(
+            q1, QStringLiteral("INSERT INTO OPOMINI (ID, ID_KUPCA, ID_PLOVILA, TEKST, "
+                               "DATUM_KREIRANJA, DATUM_SPREMEMBE, USER_KREIRANJA, USER_SPREMEMBE, "
+                               "ID_VZORCA, IME, PRIIMEK, NASLOV, MESTO, POSTA, NDRZAVA) VALUES "
+                               "(:ID, :ID_KUPCA, :ID_PLOVILA, :TEKST, :DATUM_KREIRANJA, "
+                               ":DATUM_SPREMEMBE, :USER_KREIRANJA, :USER_SPREMEMBE, :ID_VZORCA, "
+                               ":IME, :PRIIMEK, :NASLOV, :MESTO, :POSTA, :NDRZAVA)"));
         q1.SetVariable(QStringLiteral("ID"), number);
         q1.SetVariable(QStringLiteral("ID_KUPCA"), CustomerId);
         q1.SetVariable(QStringLiteral("ID_PLOVILA"), VesselId);
@@ -259,7 +267,9 @@ void TForm3::btnPotrdiTekstClick() {
     ui_->pnlTekst->hide();
 }
 
-void TForm3::Button1Click() { ui_->pnlTekst->hide(); }
+void TForm3::Button1Click() {
+    ui_->pnlTekst->hide();
+}
 
 void TForm3::btnIzpisClick() {
     TOracleDataSet& letters = *DM->Qopomini;
@@ -296,4 +306,6 @@ void TForm3::btnPripravaClick() {
     RefreshLetterList(QString());
 }
 
-void TForm3::btnZapriClick() { done(QDialog::Rejected); }
+void TForm3::btnZapriClick() {
+    done(QDialog::Rejected);
+}

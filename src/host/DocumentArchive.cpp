@@ -58,7 +58,6 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
     }
 }
 
-
 // The letter, customer and vessel of a reminder letter's entry.
 struct LetterNumbers {
     int letterId;

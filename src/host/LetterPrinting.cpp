@@ -15,7 +15,8 @@
 int PrintLetter(int templateId, QString parameterList, QString templateFile, QString documentFile,
                 const QString& userName, int mode) {
     TOracleDataSet& q1 = *DM->Q1;
-    OpenStatement(q1, QStringLiteral("SELECT * FROM SORVI WHERE ID=") + QString::number(templateId));
+    OpenStatement(q1,
+                  QStringLiteral("SELECT * FROM SORVI WHERE ID=") + QString::number(templateId));
     BookmarkCount = 0;
     if (!q1.IsEmpty()) {
         if (IsBlank(templateFile))
@@ -30,8 +31,8 @@ int PrintLetter(int templateId, QString parameterList, QString templateFile, QSt
             ShowMessage(MessageTexts[17] + templateFile);
             return 1;
         }
-        if (!RunTemplateQuery(SubstituteParameters(q1.FieldByName(u"VPRASANJE").AsString(),
-                                                   parameterList)))
+        if (!RunTemplateQuery(
+                SubstituteParameters(q1.FieldByName(u"VPRASANJE").AsString(), parameterList)))
             return 0;
     }
     if (FillWordDocument(templateFile, documentFile, mode & 0xFF, AssemblyVariant::Letter) == 1)

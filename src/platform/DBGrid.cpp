@@ -54,7 +54,9 @@ void DataSetModel::reshape() {
     TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
     const bool active = dataSet && dataSet->Active();
     const int rows = active ? dataSet->RecordCount() : 0;
-    const int columns = !active ? 0 : definitions_.isEmpty() ? dataSet->FieldCount() : int(definitions_.size());
+    const int columns = !active                  ? 0
+                        : definitions_.isEmpty() ? dataSet->FieldCount()
+                                                 : int(definitions_.size());
     if (rows != rows_ || columns != columns_) {
         beginResetModel();
         rows_ = rows;
@@ -146,12 +148,15 @@ QString TDBGrid::FieldName(int column) const {
                                                       : QString();
 }
 
-void TDBGrid::SetColumns(const QList<TColumn>& columns) { model_.SetColumns(columns); }
+void TDBGrid::SetColumns(const QList<TColumn>& columns) {
+    model_.SetColumns(columns);
+}
 
 void TDBGrid::showColumns() {
     const QList<TColumn>& columns = model_.Columns();
     for (int column = 0; column < model_.columnCount(); ++column) {
-        const bool rowId = FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+        const bool rowId =
+            FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
         setColumnHidden(column, columns.isEmpty() && rowId);
         if (column < columns.size() && columns[column].width > 0)
             setColumnWidth(column, columns[column].width);

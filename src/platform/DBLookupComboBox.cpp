@@ -31,7 +31,8 @@ void TDBLookupComboBox::fill() {
     clear();
     TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
     const TField* keyField = dataSet && dataSet->Active() ? dataSet->FindField(keyField_) : nullptr;
-    const TField* listField = dataSet && dataSet->Active() ? dataSet->FindField(listField_) : nullptr;
+    const TField* listField =
+        dataSet && dataSet->Active() ? dataSet->FindField(listField_) : nullptr;
     if (!keyField || !listField)
         return;
     // The list is read row by row from the dataset's rows, without moving its current record.

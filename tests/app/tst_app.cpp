@@ -167,8 +167,10 @@ void tst_App::wordProcessorReadsEveryValue_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("everyLetter");
-    QTest::newRow("docx, one letter") << "1" << "opomin.docx" << false;
-    QTest::newRow("odt, every letter") << "2" << "opomin.odt" << true;
+    QTest::newRow("docx, one letter") << "1"
+                                      << "opomin.docx" << false;
+    QTest::newRow("odt, every letter") << "2"
+                                       << "opomin.odt" << true;
 }
 
 void tst_App::wordProcessorReadsEveryValue() {
@@ -193,7 +195,10 @@ void tst_App::wordProcessorReadsEveryValue() {
     QFile text(database_->folder() + "/txt/" + QFileInfo(produced).completeBaseName() + ".txt");
     QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(convert.readAllStandardError()));
     const QString content = QString::fromUtf8(text.readAll());
-    QStringList expected{"Janez Novak", "Prešernova cesta 12", "1000 Ljubljana", "Portorož, ",
+    QStringList expected{"Janez Novak",
+                         "Prešernova cesta 12",
+                         "1000 Ljubljana",
+                         "Portorož, ",
                          "Spoštovani Janez Novak,",
                          "Obveščamo vas, da najemnina za privez v marini še ni poravnana."};
     if (everyLetter)

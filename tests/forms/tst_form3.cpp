@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 // The reminder letters window through its exports, on real widgets and real events.
 class tst_Form3 : public QObject {
@@ -41,8 +41,8 @@ private slots:
 
 private:
     // Runs the letters window of a customer; `drive` acts in it while it is shown.
-    void letters(int customer, const std::function<void(TForm3&)>& drive, const QString& user = "ANA",
-                 std::optional<int> vessel = std::nullopt);
+    void letters(int customer, const std::function<void(TForm3&)>& drive,
+                 const QString& user = "ANA", std::optional<int> vessel = std::nullopt);
     QString path(const QString& name) const { return database_->folder() + '/' + name; }
     qint64 count(const QString& sql) { return run(*session_, sql)->FieldAsInteger(0); }
 
@@ -68,9 +68,10 @@ void tst_Form3::init() {
         path("opomin.docx"),
         "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"PRIIMEK\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"
         "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"TEKST\"/><w:bookmarkEnd w:id=\"2\"/></w:p>");
-    run(*session_, "INSERT INTO SORVI (ID, OPIS, VPRASANJE, VZOREC) VALUES (1, 'Opomin', "
-                   "'SELECT PRIIMEK FROM KUPCI WHERE ID=:KUPEC; SELECT TEKST FROM OPOMINI WHERE "
-                   "ID=:OPOMIN', :V)",
+    run(*session_,
+        "INSERT INTO SORVI (ID, OPIS, VPRASANJE, VZOREC) VALUES (1, 'Opomin', "
+        "'SELECT PRIIMEK FROM KUPCI WHERE ID=:KUPEC; SELECT TEKST FROM OPOMINI WHERE "
+        "ID=:OPOMIN', :V)",
         {{"V", path("opomin.docx")}});
     session_->Commit();
     SortAscending = false;
@@ -134,9 +135,10 @@ void tst_Form3::headerClicksReverseOneDirection() {
         ShowMessage("any message"); // the end of a message re-reads the list in the default order
         orders << DM->Qopomini->SQL().join(' ').section(" ORDER BY ", 1);
     });
-    QCOMPARE(orders, (QStringList{"PRIIMEK  ASC , OPOMINI.ID  ASC ", "PRIIMEK  DESC , OPOMINI.ID  DESC ",
-                                  "DATUM_KREIRANJA  ASC , OPOMINI.ID  ASC ",
-                                  "OPOMINI.DATUM_KREIRANJA DESC, OPOMINI.PRIIMEK "}));
+    QCOMPARE(orders,
+             (QStringList{"PRIIMEK  ASC , OPOMINI.ID  ASC ", "PRIIMEK  DESC , OPOMINI.ID  DESC ",
+                          "DATUM_KREIRANJA  ASC , OPOMINI.ID  ASC ",
+                          "OPOMINI.DATUM_KREIRANJA DESC, OPOMINI.PRIIMEK "}));
 }
 
 void tst_Form3::escapeHidesThePanelThenCloses() {
@@ -216,8 +218,9 @@ void tst_Form3::changedTextGoesToTheOpenedLetter() {
                    "VARCHAR2(60), MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA VARCHAR2(3), "
                    "ID_VZORCA INTEGER)");
     for (int id : {1, 2})
-        run(*session_, "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST, DATUM_KREIRANJA) VALUES (:ID, 1, "
-                       ":T, TO_DATE('01/0' || :ID || '/2025','mm/dd/yyyy'))",
+        run(*session_,
+            "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST, DATUM_KREIRANJA) VALUES (:ID, 1, "
+            ":T, TO_DATE('01/0' || :ID || '/2025','mm/dd/yyyy'))",
             {{"ID", id}, {"T", QStringLiteral("Prvotni %1").arg(id)}});
     session_->Commit();
     letters(1, [&](TForm3& window) {

@@ -435,8 +435,8 @@ void tst_LanguagePlugin::lettersWindowCall() {
     });
     IzpisSorvov(session.get(), 1, "ANA");
     QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());
-    QCOMPARE(captions, (QStringList{"Besedilo 15009", "Besedilo 15007", "Besedilo 15008",
-                                    "Besedilo 15018"}));
+    QCOMPARE(captions,
+             (QStringList{"Besedilo 15009", "Besedilo 15007", "Besedilo 15008", "Besedilo 15018"}));
     QCOMPARE(MessageTexts[15], QStringLiteral("left by an earlier call")); // untouched here
 }
 

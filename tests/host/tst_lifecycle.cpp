@@ -4,8 +4,8 @@
 #include "OracleDataSet.h"
 #include "OracleError.h"
 #include "Schema.h"
-#include "Unit3.h"
 #include "TestDatabase.h"
+#include "Unit3.h"
 #include "sorvi/sorvi.h"
 #include "uDM.h"
 

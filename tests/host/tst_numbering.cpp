@@ -84,8 +84,10 @@ void tst_Numbering::letterNumbersOnceEach() {
     run(*session, CreateSorviStatement());
     run(*session, "INSERT INTO SORVI (ID, OPIS) VALUES (1, 'Opomin')");
     session->Commit();
-    QVERIFY(RunWorkstations(workers, {"letters", database.url(), QString::number(lettersPerWorker)}));
-    auto counts = run(*session, "SELECT COUNT(*), COUNT(DISTINCT ID), MIN(ID), MAX(ID) FROM OPOMINI");
+    QVERIFY(
+        RunWorkstations(workers, {"letters", database.url(), QString::number(lettersPerWorker)}));
+    auto counts =
+        run(*session, "SELECT COUNT(*), COUNT(DISTINCT ID), MIN(ID), MAX(ID) FROM OPOMINI");
     const int total = workers * lettersPerWorker;
     QCOMPARE(counts->FieldAsInteger(0), total);
     QCOMPARE(counts->FieldAsInteger(1), total);
@@ -102,8 +104,8 @@ void tst_Numbering::archiveNumbersOnceEach() {
     letter.close();
     auto session = database.connect();
     run(*session, CreateArchiveStatement());
-    QVERIFY(RunWorkstations(workers,
-                            {"archive", database.url(), file, QString::number(documentsPerWorker)}));
+    QVERIFY(RunWorkstations(
+        workers, {"archive", database.url(), file, QString::number(documentsPerWorker)}));
     auto counts = run(*session, "SELECT COUNT(*), COUNT(DISTINCT ID), MIN(ID), MAX(ID), "
                                 "COUNT(DATOTEKA) FROM DOKUMENTI_ARHIV");
     const int total = workers * documentsPerWorker;
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
         argc, argv, [](const QStringList& arguments) {
             if (arguments.value(0) == QLatin1String("letters"))
                 return letterWorker(arguments.value(1), arguments.value(2).toInt());
-            return archiveWorker(arguments.value(1), arguments.value(2), arguments.value(3).toInt());
+            return archiveWorker(arguments.value(1), arguments.value(2),
+                                 arguments.value(3).toInt());
         });
 }
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTest>
 
-
 using namespace Qt::StringLiterals;
 
 // Keys drawn from the named counters of S_KLJUCI.
