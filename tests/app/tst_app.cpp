@@ -124,6 +124,11 @@ void tst_App::badInput_data() {
         << QStringList{"init", "--db", "sqlite:/nonexistent/x.db"} << 1 << "/nonexistent";
     QTest::newRow("not a database")
         << QStringList{"init", "--db", "GARBAGE"} << 1 << "not a database";
+    QTest::newRow("server not reachable")
+        << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
+        << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
+    QTest::newRow("no office tables") << QStringList{"document", "--db", "EMPTY", "--template", "1"}
+                                      << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
@@ -140,9 +145,11 @@ void tst_App::badInput() {
     file.write(QByteArray(2048, 'n'));
     file.close();
     arguments.replaceInStrings(QStringLiteral("GARBAGE"), garbage);
+    arguments.replaceInStrings(QStringLiteral("EMPTY"), database_->url());
     const Result result = sorvi(arguments);
     QCOMPARE(result.status, status);
-    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QVERIFY2(result.err.contains(says, Qt::CaseInsensitive), qPrintable(result.err));
+    QVERIFY(!result.err.contains(QLatin1String("skrito"))); // a password is never shown
 }
 
 void tst_App::documentFromDemo() {
