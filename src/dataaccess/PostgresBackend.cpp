@@ -3,6 +3,7 @@
 #include "OracleError.h"
 
 #include <QDateTime>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,6 +14,40 @@
 #include <libpq-fe.h>
 
 namespace {
+
+// The few libpq functions that describe a result. They are looked up in the client library
+// the Qt driver loads, so that programs on the embedded database never load libpq.
+struct LibPq {
+    int (*nfields)(const PGresult*);
+    char* (*fname)(const PGresult*, int);
+    Oid (*ftype)(const PGresult*, int);
+    int (*fmod)(const PGresult*, int);
+    Oid (*ftable)(const PGresult*, int);
+    int (*ftablecol)(const PGresult*, int);
+};
+
+const LibPq& libpq() {
+    static const LibPq api = [] {
+        QLibrary library(QStringLiteral("pq"), 5);
+        library.load();
+        auto resolve = [&](const char* name) {
+            QFunctionPointer function = library.resolve(name);
+            if (!function)
+                throw EOracleError(QStringLiteral("The PostgreSQL client library lacks %1: %2")
+                                       .arg(QLatin1String(name), library.errorString()));
+            return function;
+        };
+        return LibPq{
+            reinterpret_cast<int (*)(const PGresult*)>(resolve("PQnfields")),
+            reinterpret_cast<char* (*)(const PGresult*, int)>(resolve("PQfname")),
+            reinterpret_cast<Oid (*)(const PGresult*, int)>(resolve("PQftype")),
+            reinterpret_cast<int (*)(const PGresult*, int)>(resolve("PQfmod")),
+            reinterpret_cast<Oid (*)(const PGresult*, int)>(resolve("PQftable")),
+            reinterpret_cast<int (*)(const PGresult*, int)>(resolve("PQftablecol")),
+        };
+    }();
+    return api;
+}
 
 // Type numbers of pg_type that decide a field's kind.
 enum : Oid {
@@ -184,17 +219,18 @@ std::vector<FieldInfo> PostgresBackend::describeColumns(const QSqlQuery& query) 
                               qstrcmp(handle.typeName(), "PGresult*") != 0))
         return fields;
     const auto* result = *static_cast<PGresult* const*>(handle.constData());
-    const int count = PQnfields(result);
+    const LibPq& pq = libpq();
+    const int count = pq.nfields(result);
     fields.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         FieldInfo field;
-        field.name = reportedName(PQfname(result, i));
-        field.kind = kindOf(PQftype(result, i), PQfmod(result, i));
+        field.name = reportedName(pq.fname(result, i));
+        field.kind = kindOf(pq.ftype(result, i), pq.fmod(result, i));
         // A number computed by the query (a literal, an aggregate) is Oracle's NUMBER.
-        if (field.kind == TFieldKind::Integer && PQftable(result, i) == InvalidOid)
+        if (field.kind == TFieldKind::Integer && pq.ftable(result, i) == InvalidOid)
             field.kind = TFieldKind::Float;
-        field.table = tableName(PQftable(result, i));
-        field.column = columnName(PQftable(result, i), PQftablecol(result, i));
+        field.table = tableName(pq.ftable(result, i));
+        field.column = columnName(pq.ftable(result, i), pq.ftablecol(result, i));
         fields.push_back(std::move(field));
     }
     return fields;
