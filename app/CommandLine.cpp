@@ -2,6 +2,8 @@
 
 #include "OracleError.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, int* status) {
@@ -14,7 +16,10 @@ bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, 
         return false;
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // The usage line names the command, not the program's path.
+        QString help = parser.helpText();
+        help.replace(QCoreApplication::arguments().value(0), arguments.value(0));
+        std::fputs(qPrintable(help), stdout);
         *status = ExitSuccess;
         return false;
     }
