@@ -19,9 +19,8 @@ public:
     explicit TOracleDataSet(QObject* parent = nullptr);
     ~TOracleDataSet() override;
 
-    // Whether each post (and delete) commits the session; on by default.
+    // Whether each post (and delete) commits the session: always, as the system leaves it.
     bool CommitOnPost() const { return commitOnPost_; }
-    void SetCommitOnPost(bool on) { commitOnPost_ = on; }
 
     // Runs the statement and reads all its rows; an open dataset stays as it is.
     void Open();
@@ -106,7 +105,7 @@ private:
     int writableColumn(int field) const;
     QString quotedTable() const;
 
-    bool commitOnPost_ = true;
+    static constexpr bool commitOnPost_ = true;
     TDataSetState state_ = TDataSetState::Inactive;
     ResultSet data_;
     std::vector<std::unique_ptr<TField>> fields_;

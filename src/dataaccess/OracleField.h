@@ -31,13 +31,9 @@ public:
     qint64 AsInteger() const;
     void SetAsInteger(qint64 value) { SetValue(qlonglong(value)); }
     double AsFloat() const;
-    void SetAsFloat(double value) { SetValue(value); }
     QDateTime AsDateTime() const;
     void SetAsDateTime(const QDateTime& value) { SetValue(value); }
     QByteArray AsBytes() const;
-    void SetAsBytes(const QByteArray& bytes) { SetValue(bytes); }
-    // Sets the field to null.
-    void Clear() { SetValue(QVariant()); }
 
     // Loads a file's bytes unchanged into the field; throws EOracleError naming the file.
     void LoadFromFile(const QString& path);

@@ -29,7 +29,6 @@ public:
     QString FieldAsString(const QString& name) const { return FieldAsString(index(name)); }
     qint64 FieldAsInteger(int index) const { return FieldValue::toInteger(raw(index)); }
     qint64 FieldAsInteger(const QString& name) const { return FieldAsInteger(index(name)); }
-    double FieldAsFloat(int index) const { return FieldValue::toFloat(raw(index)); }
     QDateTime FieldAsDate(int index) const { return FieldValue::toDateTime(raw(index)); }
 
 private:

@@ -29,8 +29,6 @@ public:
     void SetVariable(const QString& name, const QVariant& value);
     // A variable's value; null when undeclared.
     QVariant GetVariable(const QString& name) const;
-    // Forgets every variable.
-    void DeleteVariables() { variables_.clear(); }
 
 protected:
     // Runs the statement text with the variables on the session; throws EOracleError.
