@@ -62,21 +62,20 @@ void SqlConnection::ensureTransaction() {
         return;
     backend_->beginWriteTransaction();
     transaction_ = true;
-    dirty_ = false;
 }
 
 void SqlConnection::commit() {
     if (!transaction_)
         return;
     control(QStringLiteral("COMMIT"));
-    transaction_ = dirty_ = false;
+    transaction_ = false;
 }
 
 void SqlConnection::rollback() {
     if (!transaction_)
         return;
     control(QStringLiteral("ROLLBACK"));
-    transaction_ = dirty_ = false;
+    transaction_ = false;
 }
 
 void SqlConnection::lock(const QString& name) {
@@ -183,7 +182,6 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
         releaseSavepoint(savepoint);
     if (!changes)
         return result;
-    dirty_ = true;
     if (rewrite.kind == SqlDialect::StatementKind::Ddl)
         commit(); // data definition commits, as in Oracle
     return result;

@@ -59,5 +59,4 @@ private:
     DatabaseUrl url_;
     std::unique_ptr<SqlBackend> backend_;
     bool transaction_ = false;
-    bool dirty_ = false;
 };

@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "ErrorDisplay.h"
 #include "FormLoader.h"
+#include "FormLook.h"
 #include "UserInteraction.h"
 #include "ui_Unit2.h"
 
@@ -17,27 +18,16 @@ namespace {
 const QString fileFilter =
     QStringLiteral("WORD DOC datoteka (*.doc *.docx *.dotx *.odt *.ott);;Vse datoteke (*)");
 
-QFont dataFont(bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>()) {
     ui_->setupUi(this);
     FormLoaded(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{ui_->DBGrid1, ui_->DBeVzorec,
-                                                            ui_->DBeDokument, ui_->DBMemo1})
-        control->setFont(dataFont(true));
-    for (QWidget* label : {ui_->lblVzorec, ui_->lblDokument, ui_->lblSqlVprasanje})
-        label->setFont(dataFont(true));
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui_->DBGrid1, ui_->DBeVzorec, ui_->DBeDokument, ui_->DBMemo1, ui_->lblVzorec,
+             ui_->lblDokument, ui_->lblSqlVprasanje})
+        control->setFont(DataControlFont());
+    ClearDefaultButtons(*this);
     connectHandlers();
 }
 

@@ -4,10 +4,12 @@
 #include "DBLookupComboBox.h"
 #include "ErrorDisplay.h"
 #include "FormLoader.h"
+#include "FormLook.h"
 #include "ModalLoop.h"
 #include "ModalWindows.h"
 #include "OracleDataSet.h"
 #include "OracleSession.h"
+#include "TextTrim.h"
 #include "Unit2.h"
 #include "UserInteraction.h"
 #include "uDM.h"
@@ -21,33 +23,13 @@ TForm3* Form3 = nullptr;
 bool SortAscending = false;
 bool NewLetter = false;
 
-namespace {
-
-QString trimmedBlank(const QString& text) {
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first].unicode() <= ' ')
-        ++first;
-    while (last > first && text[last - 1].unicode() <= ' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-QFont dataFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
-
 void RefreshLetterList(const QString& orderColumn) {
     QString statement =
         QStringLiteral("SELECT OPOMINI.ID ID_OPOMINA, OPOMINI.*, OPOMINI.ROWID, SORVI.OPIS VZOREC  "
                        "FROM OPOMINI, SORVI") +
         QStringLiteral(" WHERE OPOMINI.ID_KUPCA=") + QString::number(Form3->CustomerId) +
         QStringLiteral(" AND OPOMINI.ID_VZORCA=SORVI.ID (+)");
-    if (trimmedBlank(orderColumn).isEmpty()) {
+    if (IsBlank(orderColumn)) {
         statement += QStringLiteral(" ORDER BY OPOMINI.DATUM_KREIRANJA DESC, OPOMINI.PRIIMEK ");
     } else {
         SortAscending = !SortAscending;
@@ -65,7 +47,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
     TDBGrid& grid = *ui_->GridOpomini;
     grid.SetReadOnly(true);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid.setFont(dataFont());
+    grid.setFont(DataControlFont());
     grid.SetColumns({{QStringLiteral("DATUM_KREIRANJA"), QStringLiteral("DATUM"), 66},
                      {QStringLiteral("PRIIMEK"), QStringLiteral("PRIIMEK"), 114},
                      {QStringLiteral("VZOREC"), QStringLiteral("VZOREC"), 133},
@@ -74,10 +56,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
                      {QStringLiteral("DATUM_SPREMEMBE"), QStringLiteral("DATUM_SPREMEMBE"), 0},
                      {QStringLiteral("ID_OPOMINA"), QStringLiteral("ID"), 0}});
     ui_->DBsorvi->SetDropDownRows(15);
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    ClearDefaultButtons(*this);
     connectHandlers();
 }
 
@@ -218,7 +197,7 @@ void TForm3::btnPotrdiTekstClick() {
     const QString text = ui_->memoTekst->toPlainText();
     TOracleDataSet& q1 = *DM->Q1;
     if (NewLetter) {
-        if (trimmedBlank(ui_->DBsorvi->Text()).isEmpty()) {
+        if (IsBlank(ui_->DBsorvi->Text())) {
             ShowMessage(ui_->lblIzberiVzorec->text());
             return;
         }

@@ -5,7 +5,6 @@
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
 #include "TemplateQuery.h"
-#include "TextHelpers.h"
 #include "Unit3.h"
 #include "UserInteraction.h"
 #include "uDM.h"
@@ -19,14 +18,7 @@ int PrintLetter(int templateId, QString parameterList, QString templateFile, QSt
                   QStringLiteral("SELECT * FROM SORVI WHERE ID=") + QString::number(templateId));
     BookmarkCount = 0;
     if (!q1.IsEmpty()) {
-        if (IsBlank(templateFile))
-            templateFile = q1.FieldByName(u"VZOREC").AsString();
-        if (IsBlank(documentFile))
-            documentFile = q1.FieldByName(u"DOKUMENT").AsString();
-        if (IsBlank(parameterList))
-            parameterList = q1.FieldByName(u"PARAMETRI").AsString();
-        if (IsBlank(documentFile))
-            documentFile = templateFile + QStringLiteral("-DOKUMENT.DOC");
+        TakeTemplateRowDefaults(q1, templateFile, documentFile, parameterList);
         if (!QFileInfo(templateFile).isFile()) {
             ShowMessage(MessageTexts[17] + templateFile);
             return 1;

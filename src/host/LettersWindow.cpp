@@ -6,7 +6,7 @@
 #include "LetterPrinting.h"
 #include "ModalLoop.h"
 #include "Schema.h"
-#include "TextHelpers.h"
+#include "TextTrim.h"
 #include "Unit3.h"
 #include "uDM.h"
 

@@ -6,7 +6,7 @@
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
 #include "TemplateQuery.h"
-#include "TextHelpers.h"
+#include "TextTrim.h"
 #include "uDM.h"
 
 #include <QFileInfo>
@@ -35,14 +35,7 @@ int SorviExport(TOracleSession* session, int templateId, const QString& queryTex
         OpenStatement(q1, QStringLiteral("SELECT * FROM SORVI WHERE ID=") +
                               QString::number(templateId));
         if (!q1.IsEmpty()) {
-            if (IsBlank(templateFile))
-                templateFile = q1.FieldByName(u"VZOREC").AsString();
-            if (IsBlank(documentFile))
-                documentFile = q1.FieldByName(u"DOKUMENT").AsString();
-            if (IsBlank(documentFile))
-                documentFile = templateFile + QStringLiteral("-DOKUMENT.DOC");
-            if (IsBlank(parameterList))
-                parameterList = q1.FieldByName(u"PARAMETRI").AsString();
+            TakeTemplateRowDefaults(q1, templateFile, documentFile, parameterList);
             if (!QFileInfo(templateFile).isFile())
                 return 1;
             if (IsBlank(sql))

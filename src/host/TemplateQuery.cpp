@@ -62,6 +62,18 @@ QString SubstituteParameters(const QString& sql, const QString& parameterList) {
     return result;
 }
 
+void TakeTemplateRowDefaults(TOracleDataSet& templateRow, QString& templateFile,
+                             QString& documentFile, QString& parameterList) {
+    if (IsBlank(templateFile))
+        templateFile = templateRow.FieldByName(u"VZOREC").AsString();
+    if (IsBlank(documentFile))
+        documentFile = templateRow.FieldByName(u"DOKUMENT").AsString();
+    if (IsBlank(documentFile))
+        documentFile = templateFile + QStringLiteral("-DOKUMENT.DOC");
+    if (IsBlank(parameterList))
+        parameterList = templateRow.FieldByName(u"PARAMETRI").AsString();
+}
+
 bool RunTemplateQuery(const QString& text) {
     TOracleDataSet& q1 = *DM->Q1;
     int pair = 0;

@@ -1,24 +1,5 @@
 #include "TextHelpers.h"
 
-namespace {
-bool isBlankOrControl(QChar c) {
-    return c.unicode() <= ' ';
-}
-} // namespace
-
-QString TrimText(const QString& text) {
-    qsizetype first = 0, last = text.size();
-    while (first < last && isBlankOrControl(text[first]))
-        ++first;
-    while (last > first && isBlankOrControl(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
-}
-
-bool IsBlank(const QString& text) {
-    return TrimText(text).isEmpty();
-}
-
 QString FormatAmount(const QString& text) {
     QString kept;
     bool negative = false;

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "TextTrim.h"
 
-// The text with leading and trailing blanks and control characters removed.
-QString TrimText(const QString& text);
-// True when nothing but blanks and control characters is there.
-bool IsBlank(const QString& text);
+#include <QString>
 
 // The amount notation of a number written with a decimal comma: full stops between thousands,
 // ",00" when there are no decimals, a minus sign kept in front (-1234,5 gives -1.234,5).
