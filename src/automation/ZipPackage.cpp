@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "AutomationError.h"
+#include "ZipMemorySource.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -21,34 +22,34 @@ constexpr int deflateLevel = 6;
 class Deflater {
 public:
     Deflater() {
-        m_ready = deflateInit2(&m_stream, deflateLevel, Z_DEFLATED, -MAX_WBITS, 8,
-                               Z_DEFAULT_STRATEGY) == Z_OK;
+        ready_ = deflateInit2(&stream_, deflateLevel, Z_DEFLATED, -MAX_WBITS, 8,
+                              Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Deflater() {
-        if (m_ready)
-            deflateEnd(&m_stream);
+        if (ready_)
+            deflateEnd(&stream_);
     }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
     // Compresses data; returns false when zlib fails.
     bool compress(const QByteArray& data, QByteArray& compressed) {
-        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+        if (!ready_ || deflateReset(&stream_) != Z_OK)
             return false;
-        compressed.resize(qsizetype(deflateBound(&m_stream, uLong(data.size()))));
-        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        m_stream.avail_in = uInt(data.size());
-        m_stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-        m_stream.avail_out = uInt(compressed.size());
-        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+        compressed.resize(qsizetype(deflateBound(&stream_, uLong(data.size()))));
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream_.avail_in = uInt(data.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(compressed.data());
+        stream_.avail_out = uInt(compressed.size());
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
             return false;
-        compressed.resize(qsizetype(m_stream.total_out));
+        compressed.resize(qsizetype(stream_.total_out));
         return true;
     }
 
 private:
-    z_stream m_stream{};
-    bool m_ready = false;
+    z_stream stream_{};
+    bool ready_ = false;
 };
 
 // An entry's data already deflated: libzip copies it as it copies unchanged entries.
@@ -137,44 +138,26 @@ struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-// Opens a writable archive over bytes; source is kept so that it stays readable after zip_close.
-zip_t* openArchive(const QString& path, const QByteArray& bytes, zip_source_t*& source) {
+// Opens a writable archive over source; libzip owns the zip_source_t, never the bytes behind it.
+zip_t* openArchive(const QString& path, ZipMemorySource& source) {
     ZipErrorGuard guard;
-    source =
-        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &guard.error);
-    if (!source)
+    zip_source_t* zipSource = source.create(&guard.error);
+    if (!zipSource)
         throw AutomationError(path,
                               QStringLiteral("cannot open: %1").arg(zipErrorText(&guard.error)));
-    zip_t* archive = zip_open_from_source(source, 0, &guard.error);
+    zip_t* archive = zip_open_from_source(zipSource, 0, &guard.error);
     if (!archive) {
-        zip_source_free(source);
-        source = nullptr;
+        zip_source_free(zipSource);
         throw AutomationError(path, QStringLiteral("cannot open: damaged zip package (%1)")
                                         .arg(zipErrorText(&guard.error)));
     }
-    zip_source_keep(source);
     return archive;
-}
-
-QByteArray readSource(zip_source_t* source, const QString& path) {
-    zip_stat_t stat;
-    if (zip_source_open(source) < 0)
-        throw AutomationError(
-            path, QStringLiteral("cannot save: %1").arg(zipErrorText(zip_source_error(source))));
-    QByteArray data;
-    if (zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
-        data.resize(qsizetype(stat.size));
-        const zip_int64_t got = zip_source_read(source, data.data(), stat.size);
-        data.resize(got < 0 ? 0 : qsizetype(got));
-    }
-    zip_source_close(source);
-    return data;
 }
 
 } // namespace
 
 ZipPackage::ZipPackage(const QString& path, QByteArray bytes)
-    : m_path(path), m_bytes(std::move(bytes)) {
+    : path_(path), bytes_(std::move(bytes)), source_(std::make_unique<ZipMemorySource>(bytes_)) {
     archive();
 }
 
@@ -183,18 +166,15 @@ ZipPackage::~ZipPackage() {
 }
 
 zip_t* ZipPackage::archive() const {
-    if (!m_zip)
-        m_zip = openArchive(m_path, m_bytes, m_source);
-    return m_zip;
+    if (!zip_)
+        zip_ = openArchive(path_, *source_);
+    return zip_;
 }
 
 void ZipPackage::closeArchive() const {
-    if (m_zip)
-        zip_discard(m_zip);
-    if (m_source)
-        zip_source_free(m_source);
-    m_zip = nullptr;
-    m_source = nullptr;
+    if (zip_)
+        zip_discard(zip_);
+    zip_ = nullptr;
 }
 
 bool ZipPackage::looksLikeZip(const QByteArray& bytes) {
@@ -210,39 +190,49 @@ QByteArray ZipPackage::read(const std::string& name) const {
     zip_t* zip = archive();
     const zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
     if (index < 0)
-        throw AutomationError(m_path, QStringLiteral("cannot open: missing part %1").arg(part));
+        throw AutomationError(path_, QStringLiteral("cannot open: missing part %1").arg(part));
     zip_stat_t stat;
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw AutomationError(path_, QStringLiteral("cannot open: damaged part %1 (%2)")
+                                         .arg(part, zipErrorText(zip_get_error(zip))));
+    if (stat.size > zip_uint64_t(maxEntrySize))
+        throw AutomationError(path_, QStringLiteral("cannot open: part %1 inflates to %2 bytes, "
+                                                    "more than the %3 MiB a part may hold")
+                                         .arg(part)
+                                         .arg(stat.size)
+                                         .arg(maxEntrySize >> 20));
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip, zip_uint64_t(index), 0));
-    if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0 || !file)
-        throw AutomationError(m_path, QStringLiteral("cannot open: damaged part %1 (%2)")
-                                          .arg(part, zipErrorText(zip_get_error(zip))));
+    if (!file)
+        throw AutomationError(path_, QStringLiteral("cannot open: damaged part %1 (%2)")
+                                         .arg(part, zipErrorText(zip_get_error(zip))));
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
     char probe;
     // Reading past the end makes libzip check the CRC.
     if (zip_fread(file.get(), data.data(), stat.size) != zip_int64_t(stat.size) ||
         zip_fread(file.get(), &probe, 1) != 0)
-        throw AutomationError(m_path, QStringLiteral("cannot open: damaged part %1 (%2)")
-                                          .arg(part, zipErrorText(zip_file_get_error(file.get()))));
+        throw AutomationError(path_, QStringLiteral("cannot open: damaged part %1 (%2)")
+                                         .arg(part, zipErrorText(zip_file_get_error(file.get()))));
     return data;
 }
 
 void ZipPackage::replace(const std::string& name, QByteArray data, Compression compression) {
-    m_replacements[name] = Replacement{std::move(data), compression};
+    replacements_[name] = Replacement{std::move(data), compression};
 }
 
 void ZipPackage::save(const QString& path) {
-    if (m_replacements.empty()) {
-        AtomicFile::write(path, m_bytes);
+    if (replacements_.empty()) {
+        AtomicFile::write(path, bytes_);
         return;
     }
-    // Closing writes the archive into its source, after which both are opened afresh if needed.
+    // Closing writes the archive through source_, after which it is opened afresh if needed.
     zip_t* archive = this->archive();
     const auto failWith = [&](const QString& reason) {
         closeArchive();
         throw AutomationError(path, QStringLiteral("cannot save: %1").arg(reason));
     };
-    for (const auto& [name, replacement] : m_replacements) {
+    for (const auto& [name, replacement] : replacements_) {
         const bool stored = replacement.compression == Compression::Stored;
+        // The replacement's bytes stay in replacements_ until the archive is closed.
         zip_source_t* data = stored ? zip_source_buffer(archive, replacement.data.constData(),
                                                         zip_uint64_t(replacement.data.size()), 0)
                                     : deflatedSource(archive, replacement.data);
@@ -260,8 +250,6 @@ void ZipPackage::save(const QString& path) {
     }
     if (zip_close(archive) != 0)
         failWith(zipErrorText(zip_get_error(archive)));
-    m_zip = nullptr;
-    const QByteArray written = readSource(m_source, path);
-    closeArchive();
-    AtomicFile::write(path, written);
+    zip_ = nullptr;
+    AtomicFile::write(path, source_->takeWritten());
 }

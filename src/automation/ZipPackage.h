@@ -4,13 +4,15 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <string>
 
+class ZipMemorySource;
 typedef struct zip zip_t;
-typedef struct zip_source zip_source_t;
 
 // A zip package held in memory: entries are read on demand, replaced entries are kept aside, and
-// saving copies every other entry still compressed, byte for byte.
+// saving copies every other entry still compressed, byte for byte. The package owns every buffer
+// libzip reads or writes; libzip sees them through callbacks and copies only.
 class ZipPackage {
 public:
     // How a replaced entry is stored.
@@ -26,12 +28,16 @@ public:
     static bool looksLikeZip(const QByteArray& bytes);
 
     // The file the package was read from, for messages.
-    const QString& path() const { return m_path; }
+    const QString& path() const { return path_; }
 
     // True when the package has an entry of that name.
     bool contains(const std::string& name) const;
 
-    // The uncompressed content of an entry; throws AutomationError when missing or damaged.
+    // The largest entry read inflated: a part that claims more is refused before inflating.
+    static constexpr qsizetype maxEntrySize = qsizetype(256) << 20;
+
+    // The uncompressed content of an entry; throws AutomationError when missing, damaged or
+    // larger than maxEntrySize.
     QByteArray read(const std::string& name) const;
 
     // Replaces (or adds) an entry with data for the next save.
@@ -50,10 +56,11 @@ private:
     zip_t* archive() const;
     void closeArchive() const;
 
-    QString m_path;
-    QByteArray m_bytes;
-    // Opened over m_bytes when first needed; a save consumes both.
-    mutable zip_t* m_zip = nullptr;
-    mutable zip_source_t* m_source = nullptr;
-    std::map<std::string, Replacement> m_replacements;
+    QString path_;
+    QByteArray bytes_;
+    // Reads bytes_ and receives what a save writes; outlives zip_.
+    std::unique_ptr<ZipMemorySource> source_;
+    // Opened over source_ when first needed; a save closes it.
+    mutable zip_t* zip_ = nullptr;
+    std::map<std::string, Replacement> replacements_;
 };
