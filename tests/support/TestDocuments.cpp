@@ -167,6 +167,15 @@ RawEntry rawEntry(const QString& path, const QString& name) {
     return raw;
 }
 
+QByteArray archiveComment(const QString& path) {
+    zip_t* archive = openZip(path);
+    int length = 0;
+    const char* text = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+    const QByteArray comment(text, text ? length : 0);
+    zip_discard(archive);
+    return comment;
+}
+
 void writeDocx(const QString& path, const QString& body, const QString& header,
                const QByteArray& mainType) {
     const QByteArray type =

@@ -38,6 +38,9 @@ struct RawEntry {
 };
 RawEntry rawEntry(const QString& path, const QString& name);
 
+// The archive's comment, as stored.
+QByteArray archiveComment(const QString& path);
+
 // A .docx whose body and default header hold the given WordprocessingML; mainType is the main
 // part's content type (a document by default).
 void writeDocx(const QString& path, const QString& body, const QString& header = {},

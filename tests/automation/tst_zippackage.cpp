@@ -1,0 +1,113 @@
+#include "AutomationError.h"
+#include "TestDocuments.h"
+#include "WordApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestDocuments;
+
+// Packages as other zip writers lay them out, filled and saved: the engine hands libzip only
+// buffers it keeps, so what happens on save never depends on the template's bytes.
+class tst_ZipPackage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fillsEveryLayout_data();
+    void fillsEveryLayout();
+
+    void savesTwiceFromOnePackage();
+
+private:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    WordApplicationRef word_;
+};
+
+void tst_ZipPackage::init() {
+    word_ = WordApplication::Create();
+}
+
+void tst_ZipPackage::cleanup() {
+    word_->Quit();
+    word_.reset();
+}
+
+void tst_ZipPackage::fillsEveryLayout_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("deflated, run after the bookmark is |") << "deflated-bar.docx"
+                                                           << "V: x|";
+    QTest::newRow("deflated, run after the bookmark is a word") << "deflated-word.docx"
+                                                                << "V: xostane";
+    QTest::newRow("every entry stored") << "stored.docx"
+                                        << "V: x|";
+    QTest::newRow("directory entries") << "directory-entries.docx"
+                                       << "V: x|";
+    QTest::newRow("data descriptors") << "data-descriptors.docx"
+                                      << "V: x|";
+    QTest::newRow("zip comment") << "zip-comment.docx"
+                                 << "V: x|";
+    QTest::newRow("parts larger than any buffer") << "large-parts.docx"
+                                                  << "V: x|";
+    QTest::newRow("odt, mimetype first and stored") << "mimetype-first-stored.odt"
+                                                    << "V: x|";
+    QTest::newRow("odt with data descriptors") << "odt-data-descriptors.odt"
+                                               << "V: x|";
+}
+
+void tst_ZipPackage::fillsEveryLayout() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+
+    const QString source = QFINDTESTDATA("../data/packages/" + fixture);
+    QVERIFY(!source.isEmpty());
+    // The template is copied so that its own bytes stay untouched whatever the save does.
+    const QString input = path(fixture);
+    QVERIFY(QFile::copy(source, input));
+    const Format format = fixture.endsWith(".odt") ? Format::Odt : Format::Docx;
+    const QString output = path("out-" + fixture);
+
+    WordDocument& document = word_->Documents().Open(input);
+    document.Bookmarks().Item("V").Select();
+    word_->Selection().InsertAfter("x");
+    document.SaveAs(output);
+
+    QCOMPARE(paragraphTexts(format, readEntry(output, bodyPart(format))).value(0), expected);
+    QCOMPARE(entryNames(output), entryNames(input));
+    for (const QString& name : entryNames(input)) {
+        if (name != bodyPart(format))
+            QVERIFY2(rawEntry(output, name) == rawEntry(input, name), qPrintable(name));
+    }
+    QCOMPARE(archiveComment(output), archiveComment(input));
+    if (format == Format::Odt)
+        QCOMPARE(rawEntry(output, "mimetype").method, 0);
+}
+
+void tst_ZipPackage::savesTwiceFromOnePackage() {
+    const QString input = path("twice.docx");
+    QVERIFY(QFile::copy(QFINDTESTDATA("../data/packages/deflated-bar.docx"), input));
+
+    WordDocument& document = word_->Documents().Open(input);
+    document.Bookmarks().Item("V").Select();
+    word_->Selection().InsertAfter("1");
+    document.SaveAs(path("first.docx"));
+    document.Bookmarks().Item("V").Select();
+    word_->Selection().InsertAfter("2");
+    document.SaveAs(path("second.docx"));
+
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(path("first.docx"), bodyPart(Format::Docx))),
+             QStringList{"V: 1|"});
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(path("second.docx"), bodyPart(Format::Docx))),
+             QStringList{"V: 21|"});
+}
+
+QTEST_GUILESS_MAIN(tst_ZipPackage)
+#include "tst_zippackage.moc"
