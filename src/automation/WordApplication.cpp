@@ -71,10 +71,14 @@ WordApplicationRef WordApplication::Create() {
 WordApplicationRef WordApplication::handleTo(const std::shared_ptr<WordApplication>& instance) {
     if (WordApplicationRef handle = instance->m_handles.lock())
         return handle;
-    // The handles share one count of their own; the instance outlives it while it runs.
-    WordApplicationRef handle(instance.get(), [keep = instance](WordApplication* application) {
-        application->lastHandleReleased();
-    });
+    // The handles share one count of their own; the instance outlives it while it runs. The
+    // deleter lives as long as the instance's weak reference to the count, so it lets go of the
+    // instance as soon as it has run.
+    WordApplicationRef handle(instance.get(),
+                              [keep = instance](WordApplication* application) mutable {
+                                  application->lastHandleReleased();
+                                  keep.reset();
+                              });
     instance->m_handles = handle;
     return handle;
 }
