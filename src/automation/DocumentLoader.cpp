@@ -19,19 +19,36 @@
 
 namespace {
 
+// Why a file of this type is no template.
+QString notARegularFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("cannot open: is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("cannot open: is a named pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("cannot open: is a socket, not a file");
+    return QStringLiteral("cannot open: is a device, not a file");
+}
+
 QByteArray readFile(const QString& path) {
     const auto fail = [&path](int error) {
         throw AutomationError(
             path,
             QStringLiteral("cannot open: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe without a writer is refused instead of waited for.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         fail(errno);
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
         ::close(fd);
-        fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        fail(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw AutomationError(path, notARegularFile(status.st_mode));
     }
     QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
     qsizetype done = 0;
@@ -62,9 +79,16 @@ std::unique_ptr<DocumentEngine> loadPackage(const QString& path, QByteArray byte
     auto package = std::make_unique<ZipPackage>(path, std::move(bytes));
     if (package->contains("[Content_Types].xml"))
         return std::make_unique<OoxmlDocument>(std::move(package));
-    if (package->contains("mimetype") && OdtDocument::isTextMimetype(package->read("mimetype")))
-        return std::make_unique<OdtDocument>(std::move(package));
-    throw AutomationError(path, QStringLiteral("cannot open: not a word-processing document"));
+    if (package->contains("mimetype")) {
+        const QByteArray mimetype = package->read("mimetype").trimmed();
+        if (OdtDocument::isTextMimetype(mimetype))
+            return std::make_unique<OdtDocument>(std::move(package));
+        throw AutomationError(path, QStringLiteral("cannot open: an OpenDocument package of type "
+                                                   "%1, not a text document")
+                                        .arg(QString::fromUtf8(mimetype.left(100))));
+    }
+    throw AutomationError(path, QStringLiteral("cannot open: a zip package that is neither "
+                                               "Office Open XML nor OpenDocument"));
 }
 
 std::unique_ptr<DocumentEngine> loadConverted(const QString& path) {

@@ -1,6 +1,5 @@
 #include "PackageDocument.h"
 
-#include <ranges>
 #include <string_view>
 #include <unordered_map>
 
@@ -42,10 +41,10 @@ bool PackageDocument::hasBookmark(const QString& name) const {
 
 bool PackageDocument::insertAtBookmark(const QString& name, QStringView text) {
     bool inserted = false;
-    const auto [first, last] = m_bookmarks.equal_range(Key{name});
-    for (const Anchor& anchor : std::ranges::subrange(first, last)) {
-        if (insertAt(anchor.partIndex, anchor.node, text)) {
-            m_parts[anchor.partIndex]->markChanged();
+    auto [anchor, last] = m_bookmarks.equal_range(Key{name});
+    for (; anchor != last; ++anchor) {
+        if (insertAt(anchor->partIndex, anchor->node, text)) {
+            m_parts[anchor->partIndex]->markChanged();
             inserted = true;
         }
     }

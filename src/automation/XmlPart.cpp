@@ -3,12 +3,21 @@
 #include "AutomationError.h"
 #include "ZipPackage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 // Keeps everything the writer needs to reproduce the part: blanks, comments, declarations.
 constexpr unsigned parseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+
+// Line and column (from 1) of offset in text.
+std::pair<qsizetype, qsizetype> lineAndColumn(const QByteArray& text, qsizetype offset) {
+    const QByteArrayView before = QByteArrayView(text).first(std::min(offset, text.size()));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return {before.count('\n') + 1, offset - lineStart + 1};
+}
 
 struct ByteArrayWriter : pugi::xml_writer {
     QByteArray& out;
@@ -22,12 +31,29 @@ struct ByteArrayWriter : pugi::xml_writer {
 
 XmlPart::XmlPart(const ZipPackage& package, std::string name)
     : m_name(std::move(name)), m_text(package.read(m_name)) {
+    const QString part = QString::fromStdString(m_name);
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace(m_text.data(), size_t(m_text.size()), parseOptions);
-    if (!result || !root())
-        throw AutomationError(package.path(), QStringLiteral("cannot open: %1 is malformed (%2)")
-                                                  .arg(QString::fromStdString(m_name),
-                                                       QString::fromUtf8(result.description())));
+    if (!result || !root()) {
+        // Parsing in place rewrote the text; the position is counted in the stored part.
+        const auto [line, column] = lineAndColumn(package.read(m_name), qsizetype(result.offset));
+        throw AutomationError(package.path(),
+                              QStringLiteral("cannot open: %1 is malformed at line %2, column %3 "
+                                             "(%4)")
+                                  .arg(part)
+                                  .arg(line)
+                                  .arg(column)
+                                  .arg(QString::fromUtf8(result.description())));
+    }
+    // Entity declarations could make a small part expand without bound; no word processor
+    // writes a document type into a part.
+    for (const pugi::xml_node node : m_document.children()) {
+        if (node.type() == pugi::node_doctype)
+            throw AutomationError(package.path(),
+                                  QStringLiteral("cannot open: %1 declares a document type "
+                                                 "(<!DOCTYPE>), which is refused")
+                                      .arg(part));
+    }
     // The tree is written back in UTF-8 whatever the part was stored in.
     const pugi::xml_node declaration = m_document.first_child();
     if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))

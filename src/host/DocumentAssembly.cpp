@@ -4,6 +4,23 @@
 #include "ModuleTables.h"
 #include "UserInteraction.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+// True when both names lead to one existing file (the same name, a link, a hard link).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+} // namespace
+
 WordApplicationRef ObtainWord() {
     WordApplicationRef word = WordApplication::GetActiveObject();
     return word ? word : WordApplication::Create();
@@ -11,6 +28,11 @@ WordApplicationRef ObtainWord() {
 
 int FillWordDocument(const QString& templateFile, const QString& documentFile, int mode,
                      AssemblyVariant variant) {
+    if (sameFile(templateFile, documentFile))
+        throw AutomationError(documentFile,
+                              QStringLiteral("cannot save: the document would replace its "
+                                             "template %1")
+                                  .arg(templateFile));
     WordApplicationRef word = ObtainWord();
     try {
         word->Documents().Open(templateFile);

@@ -1,10 +1,22 @@
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 // The sorvi program as a user runs it.
 class tst_App : public QObject {
@@ -24,6 +36,8 @@ private slots:
     void documentFailures_data();
     void documentFailures();
     void batchFromParameterFile();
+    void badTemplates_data();
+    void badTemplates();
 
 private:
     struct Result {
@@ -127,8 +141,8 @@ void tst_App::badInput_data() {
     QTest::newRow("server not reachable")
         << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
         << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
-    QTest::newRow("no office tables") << QStringList{"document", "--db", "EMPTY", "--template", "1"}
-                                      << 1 << "SORVI";
+    QTest::newRow("no office tables")
+        << QStringList{"document", "--db", "EMPTY", "--template", "1"} << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
@@ -275,6 +289,66 @@ void tst_App::batchFromParameterFile() {
         QVERIFY2(QFile::exists(database_->folder() + name), name);
     auto session = database_->connect();
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
+}
+
+void tst_App::badTemplates_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("truncated zip") << "truncated"
+                                   << "Vzorca ne morem odpreti!";
+    QTest::newRow("folder") << "folder"
+                            << "Vzorca ne morem odpreti!";
+    QTest::newRow("named pipe") << "fifo"
+                                << "Vzorca ne morem odpreti!";
+    QTest::newRow("output is the template") << "same"
+                                            << "would replace its template";
+    QTest::newRow("output is a link to the template") << "link"
+                                                      << "would replace its template";
+}
+
+// A template that cannot serve ends the command with a message, exit 1, no output file, no
+// archive row and the template as it was; none of them hangs.
+void tst_App::badTemplates() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    const QString folder = database_->folder();
+    const QString demo = folder + "/demo.docx";
+    QVERIFY(QFile::copy(QFINDTESTDATA("../data/packages/deflated-bar.docx"), demo));
+    QString templateFile = folder + "/template.docx";
+    QString output = folder + "/out.docx";
+    if (kind == "truncated") {
+        QFile file(demo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFile truncated(templateFile);
+        QVERIFY(truncated.open(QIODevice::WriteOnly));
+        truncated.write(file.readAll().chopped(20));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(folder).mkdir("template.docx"));
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(templateFile).constData(), 0600) == 0);
+    } else {
+        QVERIFY(QFile::copy(demo, templateFile));
+        output = templateFile;
+        if (kind == "link") {
+            output = folder + "/link.docx";
+            QVERIFY(QFile::link(templateFile, output));
+        }
+    }
+    const QByteArray before = kind == "same" || kind == "link" ? readFile(templateFile) : "";
+
+    const Result result =
+        sorvi({"document", "--db", database_->url(), "--template", "1", "--sql",
+               "SELECT 'x' V FROM DUAL", "--template-file", templateFile, "--output", output});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    if (kind == "same" || kind == "link")
+        QCOMPARE(readFile(templateFile), before);
+    else
+        QVERIFY(!QFileInfo::exists(output));
+    auto session = database_->connect();
+    QVERIFY(!session->TableNames().contains("DOKUMENTI_ARHIV") ||
+            run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0) == 0);
 }
 
 QTEST_GUILESS_MAIN(tst_App)

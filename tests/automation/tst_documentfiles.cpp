@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace TestDocuments;
 
 Q_DECLARE_METATYPE(TestDocuments::Format)
@@ -106,22 +108,31 @@ void tst_DocumentFiles::opensByContent() {
 
 void tst_DocumentFiles::refusesWhatItCannotOpen_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
 
     QFile text(path("text.docx"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("Spoštovani,\nto ni dokument.\n");
     text.close();
-    QTest::newRow("text renamed to .docx") << "text.docx";
+    QTest::newRow("text renamed to .docx") << "text.docx"
+                                           << "cannot open: not a word-processing document";
 
     writeDocx(path("whole.docx"), point);
     QFile whole(path("whole.docx"));
     QVERIFY(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
-    QFile damaged(path("damaged.docx"));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(bytes.left(bytes.size() / 2));
-    damaged.close();
-    QTest::newRow("damaged zip") << "damaged.docx";
+    const auto writeBytes = [this](const QString& name, const QByteArray& data) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    writeBytes("damaged.docx", bytes.left(bytes.size() / 2));
+    QTest::newRow("truncated to half") << "damaged.docx"
+                                       << "cannot open: damaged zip package (Not a zip archive)";
+    writeBytes("one-byte-short.docx", bytes.chopped(1));
+    QTest::newRow("truncated by one byte")
+        << "one-byte-short.docx"
+        << "cannot open: damaged zip package (Not a zip archive)";
 
     const QByteArray rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -130,7 +141,8 @@ void tst_DocumentFiles::refusesWhatItCannotOpen_data() {
              {{"[Content_Types].xml",
                R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
               {"_rels/.rels", rels}});
-    QTest::newRow("zip without main part") << "no-main.docx";
+    QTest::newRow("zip without main part") << "no-main.docx"
+                                           << "cannot open: missing main document part";
 
     writeZip(
         path("workbook.docx"),
@@ -138,26 +150,67 @@ void tst_DocumentFiles::refusesWhatItCannotOpen_data() {
           R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/></Types>)"},
          {"_rels/.rels", rels},
          {"word/document.xml", "<workbook/>"}});
-    QTest::newRow("package of a spreadsheet") << "workbook.docx";
+    QTest::newRow("package of a spreadsheet")
+        << "workbook.docx"
+        << "cannot open: not a word-processing document "
+           "(application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml)";
+
+    writeOdt(path("sheet.odt"), odtPoint, {}, "application/vnd.oasis.opendocument.spreadsheet");
+    QTest::newRow("OpenDocument spreadsheet named .odt")
+        << "sheet.odt"
+        << "cannot open: an OpenDocument package of type "
+           "application/vnd.oasis.opendocument.spreadsheet, not a text document";
 
     writeZip(path("plain.zip.docx"), {{"readme.txt", "nothing here"}});
-    QTest::newRow("zip of something else") << "plain.zip.docx";
+    QTest::newRow("zip of something else")
+        << "plain.zip.docx"
+        << "cannot open: a zip package that is neither Office Open XML nor OpenDocument";
 
     writeDocx(path("broken-xml.docx"), "<w:p><w:r>");
-    QTest::newRow("malformed main part") << "broken-xml.docx";
+    QTest::newRow("malformed main part")
+        << "broken-xml.docx"
+        << "cannot open: word/document.xml is malformed at line 1, column 515 "
+           "(Start-end tags mismatch)";
 
-    QTest::newRow("missing file") << "missing.docx";
+    writeZip(
+        path("doctype.docx"),
+        {{"[Content_Types].xml", readEntry(path("whole.docx"), "[Content_Types].xml")},
+         {"_rels/.rels", rels},
+         {"word/document.xml",
+          R"(<?xml version="1.0"?><!DOCTYPE w:document [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>)"
+          R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>&b;</w:t></w:r></w:p></w:body></w:document>)"}});
+    QTest::newRow("entity declarations")
+        << "doctype.docx"
+        << "cannot open: word/document.xml declares a document type (<!DOCTYPE>), which is "
+           "refused";
+
+    QTest::newRow("part inflating past 256 MiB")
+        << QDir::cleanPath(QFINDTESTDATA("../data/packages/oversized-part.docx"))
+        << "cannot open: part word/document.xml inflates to 269484032 bytes, more than the 256 "
+           "MiB a part may hold";
+
+    QVERIFY(QDir(m_dir.path()).mkdir("folder.docx"));
+    QTest::newRow("folder") << "folder.docx"
+                            << "cannot open: is a folder, not a file";
+    QVERIFY(::mkfifo(QFile::encodeName(path("pipe.docx")).constData(), 0600) == 0);
+    QTest::newRow("named pipe without a writer") << "pipe.docx"
+                                                 << "cannot open: is a named pipe, not a file";
+
+    QTest::newRow("missing file") << "missing.docx"
+                                  << "cannot open: No such file or directory";
 }
 
 void tst_DocumentFiles::refusesWhatItCannotOpen() {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
 
+    const QString file = QDir::isAbsolutePath(name) ? name : path(name);
     try {
-        m_word->Documents().Open(path(name));
+        m_word->Documents().Open(file);
         QFAIL("opened");
     } catch (const AutomationError& error) {
-        QCOMPARE(error.path(), path(name));
-        QVERIFY2(error.reason().startsWith("cannot open"), error.what());
+        QCOMPARE(error.path(), file);
+        QCOMPARE(error.reason(), reason);
     }
     QCOMPARE(m_word->Documents().Count(), 0);
 }
