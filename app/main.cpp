@@ -38,7 +38,8 @@ void printUsage(FILE* to) {
                to);
     for (const Command& command : commands)
         std::fprintf(to, "  %-10s %s\n", command.name, command.summary);
-    std::fputs("\n'sorvi COMMAND --help' explains a command.\n"
+    std::fputs("\n'sorvi COMMAND --help' explains a command; 'sorvi --version' gives the "
+               "version.\n"
                "The database is --db URL, else SORVI_DB, else the embedded database in the\n"
                "user's data folder; URLs are sqlite:PATH or postgresql://user@host/dbname.\n",
                to);
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
         arguments.removeAt(1);
         arguments[0] = QStringLiteral("sorvi ") + name;
         return command->run(arguments);
+    }
+    if (name == QLatin1String("--version")) {
+        std::puts("sorvi " SORVI_VERSION);
+        return ExitSuccess;
     }
     if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {
