@@ -77,6 +77,7 @@ void tst_App::help_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("says");
     QTest::newRow("program") << QStringList{"--help"} << "sorvi COMMAND";
+    QTest::newRow("version") << QStringList{"--version"} << "sorvi " SORVI_VERSION "\n";
     QTest::newRow("init") << QStringList{"init", "--help"} << "--demo";
     QTest::newRow("document") << QStringList{"document", "--help"} << "--params-file";
     QTest::newRow("archive") << QStringList{"archive", "--help"} << "get ID -o FILE";
