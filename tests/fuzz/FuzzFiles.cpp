@@ -1,26 +1,30 @@
 #include "FuzzFiles.h"
 
 #include "AutomationError.h"
+#include "AutomationSettings.h"
 #include "WordApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sys/mman.h>
-#include <unistd.h>
-
-QString FuzzFiles::memoryFile(int slot, const QByteArray& data) {
-    static std::map<int, int> files;
-    auto [file, created] = files.try_emplace(slot, -1);
-    if (created)
-        file->second = memfd_create("sorvi-fuzz", MFD_CLOEXEC);
-    if (file->second < 0 || ftruncate(file->second, 0) != 0 ||
-        pwrite(file->second, data.constData(), size_t(data.size()), 0) != data.size())
-        std::abort();
-    return QStringLiteral("/proc/self/fd/%1").arg(file->second);
-}
 
 namespace {
+
+const QTemporaryDir& folder() {
+    static const QTemporaryDir dir = [] {
+        // Only the native engine is fuzzed: legacy files are never handed to LibreOffice.
+        AutomationSettings::setOfficeProgram(QStringLiteral("/nonexistent/soffice"));
+        const QString memory = QStringLiteral("/dev/shm");
+        return QTemporaryDir((QDir(memory).exists() ? memory : QDir::tempPath()) +
+                             QStringLiteral("/sorvi-fuzz-XXXXXX"));
+    }();
+    if (!dir.isValid())
+        std::abort();
+    return dir;
+}
 
 // A word processor that quits when the input is done, forgetting its documents.
 struct Session {
@@ -30,8 +34,20 @@ struct Session {
 
 } // namespace
 
+QString FuzzFiles::path(const QString& name) {
+    return folder().filePath(name);
+}
+
+QString FuzzFiles::write(const QString& name, const QByteArray& data) {
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        std::abort();
+    return file.fileName();
+}
+
 void FuzzFiles::fillAndReopen(const QString& path) {
-    const QString saved = memoryFile(1, {});
+    const QString saved = FuzzFiles::path(QStringLiteral("saved"));
+    QFile::remove(saved);
     try {
         Session session;
         WordDocument& document = session.word->Documents().Open(path);

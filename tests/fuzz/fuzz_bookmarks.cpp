@@ -2,23 +2,17 @@
 #include "FuzzFiles.h"
 #include "TestDocuments.h"
 
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    static QTemporaryDir folder;
-    if (!folder.isValid())
-        std::abort();
     const TestDocuments::Format format =
         data[0] % 2 ? TestDocuments::Format::Odt : TestDocuments::Format::Docx;
     const QString body =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const QString path = folder.filePath(QStringLiteral("template"));
+    const QString path = FuzzFiles::path(QStringLiteral("template"));
     TestDocuments::write(format, path, body, body);
     FuzzFiles::fillAndReopen(path);
     return 0;

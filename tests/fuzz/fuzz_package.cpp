@@ -5,7 +5,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzFiles::fillAndReopen(FuzzFiles::memoryFile(
-        0, QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))));
+    FuzzFiles::fillAndReopen(FuzzFiles::write(
+        QStringLiteral("template"),
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))));
     return 0;
 }
