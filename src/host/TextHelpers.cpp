@@ -17,7 +17,7 @@ QString FormatAmount(const QString& text) {
     for (qsizetype i = 0; i < integerPart.size(); ++i) {
         const qsizetype fromRight = integerPart.size() - i; // digit number counted from the right
         grouped += integerPart[i];
-        if (fromRight > 1 && fromRight <= 13 && (fromRight - 1) % 3 == 0)
+        if (fromRight > 1 && (fromRight - 1) % 3 == 0)
             grouped += QLatin1Char('.');
     }
     QString result = (negative ? QStringLiteral("-") : QString()) + grouped;

@@ -29,7 +29,10 @@ void tst_TextHelpers::formatAmount_data() {
     QTest::newRow("full stops dropped first") << "1.234,56"
                                               << "1.234,56";
     QTest::newRow("sixteen digits") << "1234567890123456"
-                                    << "1234.567.890.123.456,00";
+                                    << "1.234.567.890.123.456,00";
+    QTest::newRow("twenty-one digits, as 1e20 prints")
+        << "100000000000000000000"
+        << "100.000.000.000.000.000.000,00";
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("no digits") << "abc"
