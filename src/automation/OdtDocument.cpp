@@ -167,8 +167,9 @@ void OdtDocument::makeTextDocument() {
 
 void OdtDocument::addTextPart(std::string name) {
     const Names& n = m_names.emplace_back(addPart(std::move(name)));
-    indexBookmarks(parts().size() - 1,
-                   {n.bookmark, n.bookmarkStart, n.bookmarkEnd, n.name, n.name});
+    static const std::string noAlternateContent;
+    indexBookmarks(parts().size() - 1, {n.bookmark, n.bookmarkStart, n.bookmarkEnd, n.name, n.name,
+                                        noAlternateContent});
 }
 
 bool OdtDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) {
