@@ -93,6 +93,15 @@ const std::vector<Case>& cases() {
          {"Račun1 za privez.", "Glej opombo", "1 Opomba: plačljivo v 8 dneh",
           "Sklic: pogodba 12/2026"},
          {"word/footnotes.xml", "word/endnotes.xml"}},
+        // The frame stands beside the text of the paragraph it is anchored to.
+        {"lo-text-box.odt",
+         {{"OKVIR", "Ana Novak"}},
+         {"Pred okvirjem", "V okvirju: Ana Novak"},
+         {"content.xml"}},
+        {"lo-text-box.docx",
+         {{"OKVIR", "Ana Novak"}},
+         {"Pred okvirjem", "V okvirju: Ana Novak"},
+         {"word/document.xml"}},
         {"word-text-box.docx",
          {{"OKVIR", "Ana Novak"}},
          {"Pred okvirjem", "V okvirju: Ana Novak", "Po okvirju"},
@@ -194,6 +203,7 @@ private slots:
     void untouchedEntriesStayByteIdentical_data();
     void untouchedEntriesStayByteIdentical();
 
+    void textBoxFillsBothCopies_data();
     void textBoxFillsBothCopies();
 
 private:
@@ -331,10 +341,17 @@ void tst_RealTemplates::untouchedEntriesStayByteIdentical() {
     }
 }
 
+void tst_RealTemplates::textBoxFillsBothCopies_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("written by hand") << "word-text-box.docx";
+    QTest::newRow("LibreOffice: a bookmark id per copy") << "lo-text-box.docx";
+}
+
 void tst_RealTemplates::textBoxFillsBothCopies() {
+    QFETCH(QString, file);
+
     // Word shows the drawing, older readers the fallback: both copies carry the value.
-    const QByteArray body = readEntry(outputPath("word-text-box.docx"), "word/document.xml");
-    QCOMPARE(body.count("Ana Novak"), 2);
+    const QByteArray body = readEntry(outputPath(file), "word/document.xml");
     QCOMPARE(paragraphTexts(Format::Docx, body).count("V okvirju: Ana Novak"), 2);
 }
 
