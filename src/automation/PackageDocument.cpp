@@ -29,16 +29,23 @@ qsizetype PackageDocument::claim(const char* name, pugi::xml_node element,
                                  const std::string& alternateContent) {
     qsizetype& slot = bookmarkIndex_[Key{QString::fromUtf8(name)}];
     if (slot == 0) {
-        bookmarks_.push_back(Bookmark{element, {}});
+        bookmarks_.push_back(Bookmark{{element}, {}});
         slot = qsizetype(bookmarks_.size());
         return slot - 1;
     }
     if (alternateContent.empty())
         return -1;
-    const auto [box, branch] =
-        alternateBranch(bookmarks_[size_t(slot - 1)].first, alternateContent);
-    const auto [elementBox, elementBranch] = alternateBranch(element, alternateContent);
-    return box && box == elementBox && branch != elementBranch ? slot - 1 : -1;
+    Bookmark& bookmark = bookmarks_[size_t(slot - 1)];
+    const auto [box, branch] = alternateBranch(element, alternateContent);
+    if (!box)
+        return -1;
+    for (const pugi::xml_node copy : bookmark.copies) {
+        const auto [copyBox, copyBranch] = alternateBranch(copy, alternateContent);
+        if (copyBox != box || copyBranch == branch)
+            return -1;
+    }
+    bookmark.copies.append(element);
+    return slot - 1;
 }
 
 void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& markup) {
@@ -55,8 +62,15 @@ void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& mar
         if (markup.start == kind) {
             const qsizetype bookmark = claim(element.attribute(markup.name.c_str()).value(),
                                              element, markup.alternateContent);
-            if (bookmark >= 0)
-                open[element.attribute(markup.pairBy.c_str()).value()] = Open{element, bookmark};
+            if (bookmark < 0)
+                return;
+            const auto [opened, added] = open.try_emplace(
+                element.attribute(markup.pairBy.c_str()).value(), Open{element, bookmark});
+            // A start that another start of its id follows has no end of its own.
+            if (!added) {
+                anchor(opened->second.bookmark, opened->second.start);
+                opened->second = Open{element, bookmark};
+            }
         } else if (markup.end == kind) {
             const auto start = open.find(element.attribute(markup.pairBy.c_str()).value());
             if (start == open.end())

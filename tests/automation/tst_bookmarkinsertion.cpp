@@ -171,6 +171,17 @@ void tst_BookmarkInsertion::insertsAtBookmark_data() {
         << Format::Docx << wordTextBoxes + wordTextBoxes << "" << false << QStringList{"A"}
         << QStringList{"", "Okvir A", "Okvir A", "", "Okvir ", "Okvir "};
 
+    const QString doubledInBox =
+        R"(<w:p><w:bookmarkStart w:id="6" w:name="PRIIMEK"/><w:bookmarkStart w:id="7" w:name="PRIIMEK"/><w:bookmarkEnd w:id="7"/></w:p>)";
+    QTest::newRow("docx text box, each copy with a lone start and a point")
+        << Format::Docx
+        << R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent>)" +
+               doubledInBox +
+               R"(</w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>)" +
+               doubledInBox +
+               R"(</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)"
+        << "" << false << QStringList{"A"} << QStringList{"", "A", "A"};
+
     const QString special = R"(Kovač & sin <d.o.o.> "Šiška" ž)";
     QTest::newRow("docx XML-special and Slovenian characters")
         << Format::Docx
