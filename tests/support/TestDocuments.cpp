@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace TestDocuments {
@@ -195,7 +196,9 @@ std::vector<StoredEntry> storedEntries(const QString& path) {
         entry.name = QString::fromUtf8(bytes.mid(record + 46, nameSize));
         entry.centralRecord = bytes.mid(record, recordSize);
         entry.centralRecord[8] = char(entry.centralRecord[8] & ~0x08);
-        entry.centralRecord[9] = char(entry.centralRecord[9] & ~0x08);
+        if (std::all_of(entry.name.cbegin(), entry.name.cend(),
+                        [](QChar c) { return c.unicode() < 0x80; }))
+            entry.centralRecord[9] = char(entry.centralRecord[9] & ~0x08);
         entry.centralRecord.replace(42, 4, QByteArray(4, '\0'));
         entry.localExtra = bytes.mid(local + 30 + localName, localExtra);
         entry.data = bytes.mid(local + 30 + localName + localExtra, number(record + 20, 4));
