@@ -28,10 +28,22 @@ protected:
     pugi::xml_node insertShell(XmlPosition& position, pugi::xml_node element) const override {
         pugi::xml_node shell = insertElement(position, element.name());
         for (const pugi::xml_attribute attribute : element.attributes()) {
-            if (std::strcmp(attribute.name(), "xml:id") != 0 && n.id != attribute.name())
+            if (std::strcmp(attribute.name(), "xml:id") != 0 && n.id != attribute.name() &&
+                n.startValue != attribute.name())
                 shell.append_copy(attribute);
         }
         return shell;
+    }
+
+    // The paragraph that opens a list item splits the item: the rest gets a number of its own.
+    pugi::xml_node splitBoundary(pugi::xml_node paragraph) const override {
+        const pugi::xml_node item = paragraph.parent();
+        if (n.listItem != item.name())
+            return paragraph;
+        pugi::xml_node first = item.first_child();
+        while (first && first.type() != pugi::node_element)
+            first = first.next_sibling();
+        return first == paragraph ? item : paragraph;
     }
 
     // Text directly in a paragraph takes the style of the span it follows, else of the span
@@ -133,6 +145,8 @@ OdtDocument::Names::Names(const XmlPart& part) {
     bookmarkStart = qualifiedName(text, "bookmark-start");
     bookmarkEnd = qualifiedName(text, "bookmark-end");
     name = qualifiedName(text, "name");
+    listItem = qualifiedName(text, "list-item");
+    startValue = qualifiedName(text, "start-value");
 }
 
 bool OdtDocument::isTextMimetype(const QByteArray& mimetype) {
@@ -167,8 +181,9 @@ void OdtDocument::makeTextDocument() {
 
 void OdtDocument::addTextPart(std::string name) {
     const Names& n = m_names.emplace_back(addPart(std::move(name)));
-    indexBookmarks(parts().size() - 1,
-                   {n.bookmark, n.bookmarkStart, n.bookmarkEnd, n.name, n.name});
+    static const std::string noAlternateContent;
+    indexBookmarks(parts().size() - 1, {n.bookmark, n.bookmarkStart, n.bookmarkEnd, n.name, n.name,
+                                        noAlternateContent});
 }
 
 bool OdtDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) {

@@ -23,6 +23,7 @@ public:
         explicit Names(const XmlPart& part);
         std::string p, h, span, styleName, tab, s, c, lineBreak, id;
         std::string bookmark, bookmarkStart, bookmarkEnd, name;
+        std::string listItem, startValue;
     };
 
 protected:

@@ -14,6 +14,8 @@ namespace {
 constexpr const char* wordNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* strictWordNamespace = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr const char* compatibilityNamespace =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
 // Main part content type -> the content type it is saved with.
 constexpr std::pair<std::string_view, std::string_view> mainContentTypes[] = {
@@ -153,6 +155,8 @@ OoxmlDocument::Names::Names(const XmlPart& part) {
     bookmarkEnd = qualifiedName(w, "bookmarkEnd");
     name = qualifiedName(w, "name");
     id = qualifiedName(w, "id");
+    alternateContent =
+        qualifiedName(part.prefixOf(compatibilityNamespace).value_or("mc"), "AlternateContent");
 }
 
 OoxmlDocument::OoxmlDocument(std::unique_ptr<ZipPackage> zip) : PackageDocument(std::move(zip)) {
@@ -173,7 +177,8 @@ OoxmlDocument::OoxmlDocument(std::unique_ptr<ZipPackage> zip) : PackageDocument(
     if (!package().contains(mainRels))
         return;
     const XmlPart rels(package(), mainRels);
-    for (const std::string& part : relationshipTargets(rels, folder, {"/header", "/footer"})) {
+    for (const std::string& part :
+         relationshipTargets(rels, folder, {"/header", "/footer", "/footnotes", "/endnotes"})) {
         if (package().contains(part))
             addTextPart(part);
     }
@@ -222,8 +227,8 @@ void OoxmlDocument::makeDocumentType(const std::string& mainPart) {
 void OoxmlDocument::addTextPart(std::string name) {
     const Names& n = m_names.emplace_back(addPart(std::move(name)));
     static const std::string noPointBookmarks;
-    indexBookmarks(parts().size() - 1,
-                   {noPointBookmarks, n.bookmarkStart, n.bookmarkEnd, n.name, n.id});
+    indexBookmarks(parts().size() - 1, {noPointBookmarks, n.bookmarkStart, n.bookmarkEnd, n.name,
+                                        n.id, n.alternateContent});
 }
 
 bool OoxmlDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) {

@@ -6,11 +6,12 @@
 #include <vector>
 
 // An Office Open XML word-processing document (.docx, .docm, .dotx, .dotm): bookmarks in the main
-// part (body, tables, text boxes) and in every header and footer part.
+// part (body, tables, text boxes) and in every header, footer, footnotes and endnotes part.
 class OoxmlDocument : public PackageDocument {
 public:
-    // Reads the package's main document, headers and footers; throws AutomationError when the
-    // package has no word-processing main part. A template becomes the matching document type.
+    // Reads the package's main document, headers, footers, footnotes and endnotes; throws
+    // AutomationError when the package has no word-processing main part. A template becomes the
+    // matching document type.
     explicit OoxmlDocument(std::unique_ptr<ZipPackage> package);
 
     DocumentFormat format() const override { return DocumentFormat::OfficeOpenXml; }
@@ -20,6 +21,7 @@ public:
         explicit Names(const XmlPart& part);
         std::string p, pPr, r, rPr, t, tab, sectPr, sdtPr, sdtEndPr;
         std::string bookmarkStart, bookmarkEnd, name, id;
+        std::string alternateContent; // of markup compatibility
     };
 
 protected:

@@ -11,40 +11,95 @@ XmlPart& PackageDocument::addPart(std::string name) {
     return *m_parts.back();
 }
 
-void PackageDocument::addBookmark(const char* name, size_t partIndex, pugi::xml_node anchor) {
-    m_bookmarks.insert(Key{QString::fromUtf8(name)}, Anchor{partIndex, anchor});
+namespace {
+
+// The nearest alternateContent around node and the branch of it that holds node.
+std::pair<pugi::xml_node, pugi::xml_node> alternateBranch(pugi::xml_node node,
+                                                          const std::string& alternateContent) {
+    for (pugi::xml_node branch = node; branch.parent(); branch = branch.parent()) {
+        if (alternateContent == branch.parent().name())
+            return {branch.parent(), branch};
+    }
+    return {};
+}
+
+} // namespace
+
+qsizetype PackageDocument::claim(const char* name, pugi::xml_node element,
+                                 const std::string& alternateContent) {
+    qsizetype& slot = bookmarkIndex_[Key{QString::fromUtf8(name)}];
+    if (slot == 0) {
+        bookmarks_.push_back(Bookmark{{element}, {}});
+        slot = qsizetype(bookmarks_.size());
+        return slot - 1;
+    }
+    if (alternateContent.empty())
+        return -1;
+    Bookmark& bookmark = bookmarks_[size_t(slot - 1)];
+    const auto [box, branch] = alternateBranch(element, alternateContent);
+    if (!box)
+        return -1;
+    for (const pugi::xml_node copy : bookmark.copies) {
+        const auto [copyBox, copyBranch] = alternateBranch(copy, alternateContent);
+        if (copyBox != box || copyBranch == branch)
+            return -1;
+    }
+    bookmark.copies.append(element);
+    return slot - 1;
 }
 
 void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& markup) {
-    std::unordered_map<std::string_view, pugi::xml_node> open;
+    struct Open {
+        pugi::xml_node start;
+        qsizetype bookmark;
+    };
+    std::unordered_map<std::string_view, Open> open;
+    const auto anchor = [&](qsizetype bookmark, pugi::xml_node node) {
+        bookmarks_[size_t(bookmark)].anchors.append(Anchor{partIndex, node});
+    };
     m_parts[partIndex]->forEachElement([&](pugi::xml_node element) {
         const char* kind = element.name();
         if (markup.start == kind) {
-            open[element.attribute(markup.pairBy.c_str()).value()] = element;
+            const qsizetype bookmark = claim(element.attribute(markup.name.c_str()).value(),
+                                             element, markup.alternateContent);
+            if (bookmark < 0)
+                return;
+            const auto [opened, added] = open.try_emplace(
+                element.attribute(markup.pairBy.c_str()).value(), Open{element, bookmark});
+            // A start that another start of its id follows has no end of its own.
+            if (!added) {
+                anchor(opened->second.bookmark, opened->second.start);
+                opened->second = Open{element, bookmark};
+            }
         } else if (markup.end == kind) {
             const auto start = open.find(element.attribute(markup.pairBy.c_str()).value());
             if (start == open.end())
                 return;
-            addBookmark(start->second.attribute(markup.name.c_str()).value(), partIndex, element);
+            anchor(start->second.bookmark, element);
             open.erase(start);
         } else if (markup.point == kind) {
-            addBookmark(element.attribute(markup.name.c_str()).value(), partIndex, element);
+            const qsizetype bookmark = claim(element.attribute(markup.name.c_str()).value(),
+                                             element, markup.alternateContent);
+            if (bookmark >= 0)
+                anchor(bookmark, element);
         }
     });
     for (const auto& [key, start] : open)
-        addBookmark(start.attribute(markup.name.c_str()).value(), partIndex, start);
+        anchor(start.bookmark, start.start);
 }
 
 bool PackageDocument::hasBookmark(const QString& name) const {
-    return m_bookmarks.contains(Key{name});
+    return bookmarkIndex_.contains(Key{name});
 }
 
 bool PackageDocument::insertAtBookmark(const QString& name, QStringView text) {
+    const auto found = bookmarkIndex_.constFind(Key{name});
+    if (found == bookmarkIndex_.constEnd())
+        return false;
     bool inserted = false;
-    auto [anchor, last] = m_bookmarks.equal_range(Key{name});
-    for (; anchor != last; ++anchor) {
-        if (insertAt(anchor->partIndex, anchor->node, text)) {
-            m_parts[anchor->partIndex]->markChanged();
+    for (const Anchor& anchor : bookmarks_[size_t(found.value() - 1)].anchors) {
+        if (insertAt(anchor.partIndex, anchor.node, text)) {
+            m_parts[anchor.partIndex]->markChanged();
             inserted = true;
         }
     }

@@ -5,6 +5,7 @@
 #include "ZipPackage.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <vector>
@@ -28,29 +29,42 @@ protected:
     // The parsed parts, in the order they were added.
     const std::vector<std::unique_ptr<XmlPart>>& parts() const { return m_parts; }
 
-    // The qualified names of a format's bookmark elements; point is empty when it has none.
+    // The qualified names of a format's bookmark elements; point and alternateContent are empty
+    // when the format has none.
     struct BookmarkMarkup {
         const std::string& point;
         const std::string& start;
         const std::string& end;
-        const std::string& name;   // attribute of point and start
-        const std::string& pairBy; // attribute that matches an end to its start
+        const std::string& name;             // attribute of point and start
+        const std::string& pairBy;           // attribute that matches an end to its start
+        const std::string& alternateContent; // holds the same content more than once
     };
 
     // Indexes the bookmarks of part partIndex in one pass: a point or an unmatched start anchors
-    // where it stands, a range right after its end.
+    // where it stands, a range right after its end. A name is one bookmark, the first in document
+    // order; later elements of that name are left alone, except its copy in another branch of
+    // the same alternateContent (a text box's fallback), which is filled with it.
     void indexBookmarks(size_t partIndex, const BookmarkMarkup& markup);
 
     // Inserts text right after anchor, a bookmark element of part partIndex.
     virtual bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) = 0;
 
 private:
-    void addBookmark(const char* name, size_t partIndex, pugi::xml_node anchor);
-
     struct Anchor {
         size_t partIndex;
         pugi::xml_node node;
     };
+
+    // One name's bookmark: the elements that name it (the first, then one per copy of its
+    // alternateContent) and where its copies take text.
+    struct Bookmark {
+        QVarLengthArray<pugi::xml_node, 1> copies;
+        QVarLengthArray<Anchor, 1> anchors;
+    };
+
+    // The bookmark that element (named name) belongs to, or -1 when an earlier element of that
+    // name is the bookmark and element is no copy of it in a branch of its own.
+    qsizetype claim(const char* name, pugi::xml_node element, const std::string& alternateContent);
 
     // A bookmark name that compares and hashes without regard to letter case.
     struct Key {
@@ -74,6 +88,6 @@ private:
 
     std::unique_ptr<ZipPackage> m_package;
     std::vector<std::unique_ptr<XmlPart>> m_parts;
-    // A name has two anchors in a text box that is stored twice (with a fallback copy).
-    QMultiHash<Key, Anchor> m_bookmarks;
+    std::vector<Bookmark> bookmarks_;
+    QHash<Key, qsizetype> bookmarkIndex_; // name -> position in bookmarks_ plus one
 };

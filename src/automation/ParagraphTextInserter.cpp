@@ -51,13 +51,15 @@ pugi::xml_node ParagraphTextInserter::insertElement(XmlPosition& position, const
 }
 
 XmlPosition ParagraphTextInserter::splitParagraph(const XmlPosition& at) const {
-    // The elements from the insertion point up to its paragraph, innermost first.
+    // The elements from the insertion point up to its paragraph's split boundary, innermost first.
     std::vector<pugi::xml_node> chain;
-    for (pugi::xml_node node = at.parent; node; node = node.parent()) {
+    pugi::xml_node node = at.parent;
+    for (; !isParagraph(node); node = node.parent())
         chain.push_back(node);
-        if (isParagraph(node))
-            break;
-    }
+    const pugi::xml_node boundary = splitBoundary(node);
+    for (; node != boundary; node = node.parent())
+        chain.push_back(node);
+    chain.push_back(boundary);
     std::vector<pugi::xml_node> copies(chain.size());
     XmlPosition shellPosition{chain.back().parent(), chain.back()};
     for (size_t level = chain.size(); level-- > 0;) {

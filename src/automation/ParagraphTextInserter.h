@@ -11,8 +11,8 @@ struct XmlPosition {
 };
 
 // Inserting text into paragraph markup, shared by the formats: each line break (CR, LF, CR LF)
-// splits the paragraph at the insertion point, nested inline elements included, and the format
-// writes the text of each line.
+// splits the paragraph at the insertion point, nested inline elements included (and what the
+// format splits with a paragraph), and the format writes the text of each line.
 class ParagraphTextInserter {
 public:
     virtual ~ParagraphTextInserter() = default;
@@ -32,6 +32,10 @@ protected:
     // Inserts at position an empty copy of element (name, attributes, properties), which takes the
     // part of a split element behind the split point; moves position behind it.
     virtual pugi::xml_node insertShell(XmlPosition& position, pugi::xml_node element) const = 0;
+
+    // The element that a split of paragraph divides along with it, paragraph or an element around
+    // it (a list item, so that the new paragraph is an item of its own).
+    virtual pugi::xml_node splitBoundary(pugi::xml_node paragraph) const { return paragraph; }
 
     // Chooses the formatting of the inserted text from the text around the insertion point.
     virtual void takeFormattingAt(const XmlPosition& position) = 0;

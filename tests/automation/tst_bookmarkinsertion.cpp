@@ -25,6 +25,9 @@ private slots:
     void splitParagraphsKeepTheirStyle_data();
     void splitParagraphsKeepTheirStyle();
 
+    void listRowsBecomeListItems_data();
+    void listRowsBecomeListItems();
+
     void bookmarkNamesIgnoreLetterCase_data();
     void bookmarkNamesIgnoreLetterCase();
 
@@ -139,6 +142,45 @@ void tst_BookmarkInsertion::insertsAtBookmark_data() {
         << Format::Odt
         << R"(<text:p><draw:frame draw:name="Okvir" svg:width="5cm" svg:height="2cm"><draw:text-box><text:p>Okvir <text:bookmark text:name="PRIIMEK"/></text:p></draw:text-box></draw:frame></text:p>)"
         << "" << false << QStringList{"\rB", "A"} << QStringList{"", "Okvir A", "B"};
+
+    // A name is one bookmark, the first in document order; the fallback copy of its text box is
+    // the same bookmark, another text box is not.
+    QTest::newRow("docx name twice: lone start, then point (LibreOffice's empty paragraph)")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t xml:space="preserve">Ime: </w:t></w:r><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkStart w:id="1" w:name="PRIIMEK"/><w:bookmarkEnd w:id="1"/></w:p>)"
+        << "" << false << QStringList{"A"} << QStringList{"Ime: A"};
+    QTest::newRow("docx name twice: the first is filled")
+        << Format::Docx
+        << R"(<w:p><w:r><w:t xml:space="preserve">Prvi </w:t></w:r><w:bookmarkStart w:id="0" w:name="PRIIMEK"/><w:bookmarkEnd w:id="0"/></w:p><w:p><w:r><w:t>Drugi</w:t></w:r><w:bookmarkStart w:id="1" w:name="priimek"/><w:bookmarkEnd w:id="1"/></w:p>)"
+        << "" << false << QStringList{"\rB", "A"} << QStringList{"Prvi A", "B", "Drugi"};
+    QTest::newRow("odt name twice: lone start, then point")
+        << Format::Odt
+        << R"(<text:p>Ime: <text:bookmark-start text:name="PRIIMEK"/>x<text:bookmark text:name="PRIIMEK"/></text:p>)"
+        << "" << false << QStringList{"A"} << QStringList{"Ime: Ax"};
+    QTest::newRow("odt name twice: the first is filled")
+        << Format::Odt
+        << R"(<text:p>Prvi <text:bookmark text:name="PRIIMEK"/></text:p><text:p>Drugi<text:bookmark text:name="PRIIMEK"/></text:p>)"
+        << "" << false << QStringList{"A"} << QStringList{"Prvi A", "Drugi"};
+    const QString wordTextBoxes =
+        R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent>)" +
+        wordTextBox +
+        R"(</w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>)" +
+        wordTextBox +
+        R"(</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
+    QTest::newRow("docx two text boxes of one name: the first with its fallback")
+        << Format::Docx << wordTextBoxes + wordTextBoxes << "" << false << QStringList{"A"}
+        << QStringList{"", "Okvir A", "Okvir A", "", "Okvir ", "Okvir "};
+
+    const QString doubledInBox =
+        R"(<w:p><w:bookmarkStart w:id="6" w:name="PRIIMEK"/><w:bookmarkStart w:id="7" w:name="PRIIMEK"/><w:bookmarkEnd w:id="7"/></w:p>)";
+    QTest::newRow("docx text box, each copy with a lone start and a point")
+        << Format::Docx
+        << R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent>)" +
+               doubledInBox +
+               R"(</w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>)" +
+               doubledInBox +
+               R"(</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)"
+        << "" << false << QStringList{"A"} << QStringList{"", "A", "A"};
 
     const QString special = R"(Kovač & sin <d.o.o.> "Šiška" ž)";
     QTest::newRow("docx XML-special and Slovenian characters")
@@ -270,6 +312,44 @@ void tst_BookmarkInsertion::splitParagraphsKeepTheirStyle() {
     const QByteArray part = readEntry(saved, bodyPart(format));
     QCOMPARE(paragraphTexts(format, part), (QStringList{"x1", "2", "3y"}));
     QCOMPARE(paragraphStyles(format, part), (QStringList{"Naslov", "Naslov", "Naslov"}));
+}
+
+void tst_BookmarkInsertion::listRowsBecomeListItems_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QByteArray>("markup");
+    QTest::addColumn<int>("count");
+
+    const QString odtList =
+        R"(<text:list text:style-name="L1"><text:list-item text:start-value="5"><text:p>Prvi <text:bookmark text:name="B"/></text:p></text:list-item><text:list-item><text:p>Zadnji</text:p></text:list-item></text:list>)";
+    const QStringList rows{"Prvi 1", "2", "3", "Zadnji"};
+    QTest::newRow("odt: each row an item")
+        << Format::Odt << odtList << rows << QByteArray("<text:list-item") << 4;
+    QTest::newRow("odt: numbering runs on from the start value")
+        << Format::Odt << odtList << rows << QByteArray("text:start-value") << 1;
+    QTest::newRow("odt: a continuation paragraph stays in its item")
+        << Format::Odt
+        << R"(<text:list><text:list-item><text:p>Prvi</text:p><text:p>naprej <text:bookmark text:name="B"/></text:p></text:list-item></text:list>)"
+        << QStringList{"Prvi", "naprej 1", "2", "3"} << QByteArray("<text:list-item") << 1;
+    QTest::newRow("docx: each row a numbered paragraph")
+        << Format::Docx
+        << R"(<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr></w:pPr><w:r><w:t xml:space="preserve">Prvi </w:t></w:r><w:bookmarkStart w:id="0" w:name="B"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        << QStringList{"Prvi 1", "2", "3"} << QByteArray("<w:numPr>") << 3;
+}
+
+void tst_BookmarkInsertion::listRowsBecomeListItems() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QByteArray, markup);
+    QFETCH(int, count);
+
+    const QString saved = fill(format, body, {}, QStringLiteral("B"), {"\r3", "\r2", "1"});
+    QVERIFY(!saved.isEmpty());
+    const QByteArray part = readEntry(saved, bodyPart(format));
+    QCOMPARE(paragraphTexts(format, part), paragraphs);
+    QCOMPARE(part.count(markup), count);
 }
 
 void tst_BookmarkInsertion::bookmarkNamesIgnoreLetterCase_data() {

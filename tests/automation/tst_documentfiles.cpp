@@ -380,7 +380,7 @@ void tst_DocumentFiles::legacyFileOpensThroughLibreOffice() {
     convert.start("soffice",
                   {"-env:UserInstallation=file://" + path("profile"), "--headless", "--convert-to",
                    "doc", "--outdir", path("legacy"), path("source.docx")});
-    QVERIFY(convert.waitForFinished(-1));
+    QVERIFY(convert.waitForFinished(120000));
     const QString legacy = path("legacy/source.doc");
     QVERIFY(QFileInfo::exists(legacy));
 
@@ -441,7 +441,7 @@ void tst_DocumentFiles::libreOfficeReadsValuesInOrder() {
     convert.start("soffice",
                   {"-env:UserInstallation=file://" + path("profile"), "--headless", "--convert-to",
                    "txt:Text (encoded):UTF8", "--outdir", path("txt"), output});
-    QVERIFY(convert.waitForFinished(-1));
+    QVERIFY(convert.waitForFinished(120000));
     QFile text(path("txt/") + QFileInfo(output).completeBaseName() + ".txt");
     QVERIFY(text.open(QIODevice::ReadOnly));
     QString read = QString::fromUtf8(text.readAll());

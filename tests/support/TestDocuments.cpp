@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace TestDocuments {
@@ -174,6 +175,46 @@ QByteArray archiveComment(const QString& path) {
     const QByteArray comment(text, text ? length : 0);
     zip_discard(archive);
     return comment;
+}
+
+std::vector<StoredEntry> storedEntries(const QString& path) {
+    QFile file(path);
+    check(file.open(QIODevice::ReadOnly), "cannot read the zip file");
+    const QByteArray bytes = file.readAll();
+    const auto number = [&](qsizetype at, int size) {
+        check(at >= 0 && at + size <= bytes.size(), "zip record out of bounds");
+        quint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | quint8(bytes[at + i]);
+        return qsizetype(value);
+    };
+    const qsizetype end = bytes.lastIndexOf(QByteArrayView("PK\x05\x06"));
+    check(end >= 0, "no end of central directory");
+    std::vector<StoredEntry> entries;
+    qsizetype record = number(end + 16, 4);
+    for (qsizetype count = number(end + 10, 2); count > 0; --count) {
+        check(bytes.mid(record, 4) == "PK\x01\x02", "damaged central directory");
+        const qsizetype nameSize = number(record + 28, 2);
+        const qsizetype recordSize =
+            46 + nameSize + number(record + 30, 2) + number(record + 32, 2);
+        const qsizetype local = number(record + 42, 4);
+        check(bytes.mid(local, 4) == "PK\x03\x04", "damaged local header");
+        const qsizetype localName = number(local + 26, 2);
+        const qsizetype localExtra = number(local + 28, 2);
+        StoredEntry entry;
+        entry.name = QString::fromUtf8(bytes.mid(record + 46, nameSize));
+        entry.centralRecord = bytes.mid(record, recordSize);
+        entry.centralRecord[8] = char(entry.centralRecord[8] & ~0x08);
+        if (std::all_of(entry.name.cbegin(), entry.name.cend(),
+                        [](QChar c) { return c.unicode() < 0x80; }))
+            entry.centralRecord[9] = char(entry.centralRecord[9] & ~0x08);
+        entry.centralRecord.replace(42, 4, QByteArray(4, '\0'));
+        entry.localExtra = bytes.mid(local + 30 + localName, localExtra);
+        entry.data = bytes.mid(local + 30 + localName + localExtra, number(record + 20, 4));
+        entries.push_back(std::move(entry));
+        record += recordSize;
+    }
+    return entries;
 }
 
 void writeDocx(const QString& path, const QString& body, const QString& header,

@@ -41,6 +41,21 @@ RawEntry rawEntry(const QString& path, const QString& name);
 // The archive's comment, as stored.
 QByteArray archiveComment(const QString& path);
 
+// An entry as its bytes stand in the file: its central directory record, its local header's
+// extra field and its compressed data. Left out are what a copy may write either way: the local
+// header offset, which moves when an entry before it changes, and the flags that say the sizes
+// follow the data (bit 3) and that an ASCII name is UTF-8 (bit 11).
+struct StoredEntry {
+    QString name;
+    QByteArray centralRecord;
+    QByteArray localExtra;
+    QByteArray data;
+    bool operator==(const StoredEntry&) const = default;
+};
+
+// The entries of a zip file in central directory order, read from its bytes.
+std::vector<StoredEntry> storedEntries(const QString& path);
+
 // A .docx whose body and default header hold the given WordprocessingML; mainType is the main
 // part's content type (a document by default).
 void writeDocx(const QString& path, const QString& body, const QString& header = {},
