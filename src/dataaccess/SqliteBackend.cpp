@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <thread>
 
 namespace {
 
@@ -82,6 +84,24 @@ TFieldKind kindOfValue(sqlite3_stmt* stmt, int column) {
     }
 }
 
+// How long a statement waits for another connection's write lock before it fails.
+constexpr std::chrono::seconds lockTimeout{10};
+
+// Retries a locked database in short steps of random length until lockTimeout has passed.
+// SQLite's own handler sleeps up to 100 ms between tries, so among busy writers a waiter could
+// miss every moment the lock is free and give up while the others go on.
+int retryWhileLocked(void* backend, int attempt) {
+    using Clock = std::chrono::steady_clock;
+    auto& started = *static_cast<Clock::time_point*>(backend);
+    if (attempt == 0)
+        started = Clock::now();
+    if (Clock::now() - started >= lockTimeout)
+        return 0;
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(QRandomGenerator::global()->bounded(100, 1000)));
+    return 1;
+}
+
 QString text(const char* utf8) {
     return utf8 ? QString::fromUtf8(utf8) : QString();
 }
@@ -96,7 +116,6 @@ SqliteBackend::SqliteBackend(const DatabaseUrl& url, const QString& connectionNa
                                .arg(where, QFileInfo(url.path).absolutePath()));
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db_.setDatabaseName(url.path);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     auto fail = [&](const QString& reason) {
         db_.close();
         throw EOracleError(QStringLiteral("Cannot open the database %1: %2").arg(where, reason));
@@ -113,6 +132,7 @@ SqliteBackend::SqliteBackend(const DatabaseUrl& url, const QString& connectionNa
     auto* handle = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
     if (!handle || !registerOracleFunctions(handle))
         fail(QStringLiteral("the SQL functions could not be registered"));
+    sqlite3_busy_handler(handle, retryWhileLocked, &waitStarted_);
     // A double-quoted name is always a name, as in Oracle, never a string literal.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

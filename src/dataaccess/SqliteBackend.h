@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "DatabaseUrl.h"
 #include "SqlBackend.h"
 
@@ -18,4 +20,6 @@ public:
 
 private:
     QSqlDatabase db_;
+    // When the current wait for another connection's lock began.
+    std::chrono::steady_clock::time_point waitStarted_;
 };
