@@ -24,6 +24,8 @@ private slots:
     void documentFailures_data();
     void documentFailures();
     void batchFromParameterFile();
+    void archiveEntries_data();
+    void archiveEntries();
 
 private:
     struct Result {
@@ -127,8 +129,8 @@ void tst_App::badInput_data() {
     QTest::newRow("server not reachable")
         << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
         << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
-    QTest::newRow("no office tables") << QStringList{"document", "--db", "EMPTY", "--template", "1"}
-                                      << 1 << "SORVI";
+    QTest::newRow("no office tables")
+        << QStringList{"document", "--db", "EMPTY", "--template", "1"} << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
@@ -275,6 +277,59 @@ void tst_App::batchFromParameterFile() {
         QVERIFY2(QFile::exists(database_->folder() + name), name);
     auto session = database_->connect();
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
+}
+
+void tst_App::archiveEntries_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("entry with its document") << "2147483649"
+                                             << "2147483649" << 0 << "" << QByteArray("PK letter");
+    // Older versions could leave an entry without its bytes.
+    QTest::newRow("entry without its document")
+        << "2147483648"
+        << "2147483648" << 1 << "sorvi archive: archived document 2147483648 holds no file"
+        << QByteArray();
+    QTest::newRow("empty document") << "2147483650"
+                                    << "2147483650" << 1 << "holds no file" << QByteArray();
+}
+
+void tst_App::archiveEntries() {
+    QFETCH(QString, id);
+    QFETCH(QString, listed);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QFETCH(QByteArray, written);
+    auto session = database_->connect();
+    run(*session, "CREATE TABLE DOKUMENTI_ARHIV (ID INTEGER, STEVILKA_VZORCA INTEGER, DOKUMENT "
+                  "VARCHAR2(255), IDOPOMINA INTEGER, DATOTEKA BLOB, USER_KREIRANJA VARCHAR2(20), "
+                  "DATUM_KREIRANJA DATE)");
+    const QList<QPair<qlonglong, QVariant>> entries{{2147483648LL, QVariant()},
+                                                    {2147483649LL, QByteArray("PK letter")},
+                                                    {2147483650LL, QByteArray("")}};
+    for (const auto& [number, bytes] : entries)
+        run(*session,
+            "INSERT INTO DOKUMENTI_ARHIV (ID, STEVILKA_VZORCA, DATOTEKA) VALUES (:ID, 1, :B)",
+            {{"ID", number}, {"B", bytes}});
+    session->Commit();
+    Result result = sorvi({"archive", "list", "--db", database_->url()});
+    QCOMPARE(result.status, 0);
+    QString line;
+    for (const QString& row : result.out.split('\n'))
+        if (row.simplified().startsWith(listed + ' '))
+            line = row;
+    QVERIFY2(line.contains(written.isEmpty() ? "missing" : QString::number(written.size())),
+             qPrintable(result.out));
+    const QString file = database_->folder() + "/copy.docx";
+    result = sorvi({"archive", "get", id, "-o", file, "--db", database_->url()});
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QCOMPARE(QFile::exists(file), !written.isEmpty());
+    QFile copy(file);
+    if (copy.open(QIODevice::ReadOnly))
+        QCOMPARE(copy.readAll(), written);
 }
 
 QTEST_GUILESS_MAIN(tst_App)

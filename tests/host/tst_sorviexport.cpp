@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 using TestDocuments::Format;
 
 // The export on native documents, from the template row to the archive entry.
@@ -40,6 +42,8 @@ private slots:
     void longUserNameReachesCaller();
     void longPathIsCutForTheRowOnly();
     void reprintShowsLatestEntry();
+    void archiveNumbers_data();
+    void archiveNumbers();
 
 private:
     int sorvi(int id, const QString& sql, const QString& params, const QString& tpl,
@@ -339,6 +343,63 @@ void tst_SorviExport::reprintShowsLatestEntry() {
     ShowArchivedDocument(36, "info");
     QCOMPARE(messages_, QStringList{"Ovaj ispis nije bio pohranjen!"});
     FreeDataModule();
+}
+
+void tst_SorviExport::archiveNumbers_data() {
+    QTest::addColumn<QString>("archiveTable");
+    QTest::addColumn<QList<qint64>>("existing");
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("entries");
+    const QString archive = CreateArchiveStatement();
+    QTest::newRow("first entry") << archive << QList<qint64>{} << 1 << 0 << QString()
+                                 << QStringList{"1 produced"};
+    QTest::newRow("past 2^31, three documents")
+        << archive << QList<qint64>{2147483647} << 3 << 0 << QString()
+        << QStringList{"2147483647 old", "2147483648 produced", "2147483649 produced",
+                       "2147483650 produced"};
+    QTest::newRow("no number left")
+        << archive << QList<qint64>{std::numeric_limits<qint64>::max()} << 1 << -1
+        << "DOKUMENTI_ARHIV has no entry number left after 9223372036854775807"
+        << QStringList{"9223372036854775807 old"};
+    // A database that refuses the bytes stores no row either.
+    QTest::newRow("bytes refused")
+        << QString(archive).replace("DATOTEKA BLOB", "DATOTEKA VARCHAR2(3)") << QList<qint64>{} << 1
+        << -1 << QString() << QStringList{};
+}
+
+void tst_SorviExport::archiveNumbers() {
+    QFETCH(QString, archiveTable);
+    QFETCH(QList<qint64>, existing);
+    QFETCH(int, documents);
+    QFETCH(int, result);
+    QFETCH(QString, error);
+    QFETCH(QStringList, entries);
+    run(*session_, archiveTable);
+    for (qint64 id : existing)
+        run(*session_, "INSERT INTO DOKUMENTI_ARHIV (ID, DATOTEKA) VALUES (:ID, 'old')",
+            {{"ID", qlonglong(id)}});
+    session_->Commit();
+    for (int d = 0; d < documents; ++d) {
+        QCOMPARE(sorvi(1, {}, {}, {}, {}), result);
+        QVERIFY2(QString::fromUtf8(sorvi_last_error()).contains(error), sorvi_last_error());
+        session_->Rollback();
+    }
+    QFile produced(path("izpis.docx"));
+    QVERIFY(produced.open(QIODevice::ReadOnly));
+    const QByteArray document = produced.readAll();
+    TOracleDataSet rows;
+    rows.SetSession(session_.get());
+    rows.SQL() << "SELECT ID, DATOTEKA FROM DOKUMENTI_ARHIV ORDER BY ID";
+    rows.Open();
+    QStringList found;
+    for (; !rows.Eof(); rows.Next()) {
+        const QByteArray bytes = rows.Fields(1).AsBytes();
+        found << rows.Fields(0).AsString() + (bytes == document ? " produced" : " " + bytes);
+    }
+    QCOMPARE(found, entries);
+    QVERIFY(!DM);
 }
 
 QTEST_MAIN(tst_SorviExport)
