@@ -135,6 +135,8 @@ PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connecti
             QStringLiteral("Cannot open the database %1: %2")
                 .arg(url.displayText(), reason.isEmpty() ? QStringLiteral("refused") : reason));
     }
+    // NUMERIC values come as their digits: a double would round numbers past 2^53.
+    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
     execute(QStringLiteral("SET client_encoding TO 'UTF8'"));
     // SYSDATE is the local time of the office, not of the server.
     const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
