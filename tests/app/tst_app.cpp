@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -25,6 +26,9 @@ private slots:
     void documentFailures();
     void batchFromParameterFile();
     void archiveEntries_data();
+    void parameterListsFromPipes_data();
+    void parameterListsFromPipes();
+    void batchStopsWhenConnectionIsLost();
     void archiveEntries();
 
 private:
@@ -33,7 +37,8 @@ private:
         QString out;
         QString err;
     };
-    Result sorvi(const QStringList& arguments, const QProcessEnvironment& environment = {});
+    Result sorvi(const QStringList& arguments, const QProcessEnvironment& environment = {},
+                 const QString& program = SORVI_PROGRAM);
 
     std::unique_ptr<TestDatabase> database_;
 };
@@ -42,8 +47,8 @@ void tst_App::init() {
     database_ = std::make_unique<TestDatabase>();
 }
 
-tst_App::Result tst_App::sorvi(const QStringList& arguments,
-                               const QProcessEnvironment& environment) {
+tst_App::Result tst_App::sorvi(const QStringList& arguments, const QProcessEnvironment& environment,
+                               const QString& program) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("SORVI_DB"));
@@ -54,7 +59,7 @@ tst_App::Result tst_App::sorvi(const QStringList& arguments,
     for (const QString& key : environment.keys())
         env.insert(key, environment.value(key));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SORVI_PROGRAM), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         qFatal("sorvi did not finish");
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -231,6 +236,9 @@ void tst_App::documentFailures_data() {
         << "Napaka v SQL queriju\n\n\nSELECT NOPE FROM KUPCI";
     QTest::newRow("template not there")
         << QStringList{"--template", "9"} << 1 << "Vzorca ne morem odpreti!";
+    QTest::newRow("template not a document")
+        << QStringList{"--template", "1", "--template-file", "LINES"} << 1
+        << "Vzorca ne morem odpreti!LINES";
     QTest::newRow("output folder missing")
         << QStringList{"--template", "1", "--output", "/nonexistent/folder/x.docx"} << 1
         << "/nonexistent/folder/x.docx";
@@ -253,8 +261,15 @@ void tst_App::documentFailures() {
     arguments.replaceInStrings("LINES", lines.fileName());
     const Result result = sorvi(QStringList{"document", "--db", database_->url()} + arguments);
     QCOMPARE(result.status, status);
+    says.replace("LINES", lines.fileName());
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
     QVERIFY(!result.err.contains('\r'));
+    // The system's message stays as it is; the database's or the file's reason follows it.
+    if (says.startsWith("Napaka") || says.startsWith("Vzorca")) {
+        const QString below = result.err.mid(result.err.indexOf(says) + says.size());
+        QVERIFY2(below.startsWith("\nsorvi document: ") && below.trimmed().size() > 16,
+                 qPrintable(result.err));
+    }
     auto session = database_->connect();
     const bool archived =
         session->TableNames().contains("DOKUMENTI_ARHIV") &&
@@ -330,6 +345,85 @@ void tst_App::archiveEntries() {
     QFile copy(file);
     if (copy.open(QIODevice::ReadOnly))
         QCOMPARE(copy.readAll(), written);
+}
+
+void tst_App::parameterListsFromPipes_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("standard input") << "-";
+    QTest::newRow("pipe") << "/dev/stdin";
+    QTest::newRow("FIFO") << "FIFO";
+}
+
+void tst_App::parameterListsFromPipes() {
+    QFETCH(QString, source);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    const QByteArray lists = "1;1\n\n2;2\n";
+    QProcess writer;
+    QString feed;
+    if (source == "FIFO") {
+        source = database_->folder() + "/lists.fifo";
+        QCOMPARE(QProcess::execute("mkfifo", {source}), 0);
+        writer.start("sh", {"-c", "printf '1;1\\n\\n2;2\\n' > \"$0\"", source});
+    } else {
+        feed = QString::fromUtf8(lists);
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", database_->folder() + "/data");
+    process.setProcessEnvironment(env);
+    process.start(SORVI_PROGRAM,
+                  {"document", "--db", database_->url(), "--template", "2", "--params-file", source,
+                   "--output", database_->folder() + "/out-{n}.odt"});
+    process.write(feed.toUtf8());
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(writer.state() == QProcess::NotRunning || writer.waitForFinished(10000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QVERIFY(process.readAllStandardOutput().contains("2 documents produced, 0 failed"));
+    QVERIFY(QFile::exists(database_->folder() + "/out-3.odt"));
+}
+
+void tst_App::batchStopsWhenConnectionIsLost() {
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    QFile lines(database_->folder() + "/lines.txt");
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= 40; ++line)
+        lines.write(QByteArray::number(line) + ";1\n");
+    lines.close();
+    QStringList document{
+        "--db",          database_->url(), "--template", "2",
+        "--params-file", lines.fileName(), "--output",   database_->folder() + "/out-{n}.odt"};
+    Result result;
+    if (database_->postgres()) {
+        // The server ends the connection while line 3 runs its statement.
+        document << "--sql"
+                 << "SELECT CASE WHEN :N = 3 THEN pg_terminate_backend(pg_backend_pid()) END X "
+                    "FROM DUAL";
+        result = sorvi(QStringList{"document"} + document);
+    } else {
+        // The database file cannot grow any more: an I/O error, as when its disk goes away.
+        const QString limited = "trap '' XFSZ; ulimit -f 128; exec \"$0\" document \"$@\"";
+        result = sorvi(QStringList{"-c", limited, SORVI_PROGRAM} + document, {}, "sh");
+    }
+    QCOMPARE(result.status, 1);
+    static const QRegularExpression summary(
+        "^(\\d+) documents produced, 1 failed: line (\\d+); (\\d+) not tried, from line (\\d+)$",
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = summary.match(result.out);
+    QVERIFY2(match.hasMatch(), qPrintable(result.out + result.err));
+    const int produced = match.captured(1).toInt();
+    const int failed = match.captured(2).toInt();
+    QCOMPARE(failed, produced + 1);
+    QCOMPARE(match.captured(3).toInt(), 40 - failed);
+    QCOMPARE(match.captured(4).toInt(), failed + 1);
+    const QString lost = QString("sorvi document: line %1: The connection to %2 was lost: ")
+                             .arg(failed)
+                             .arg(database_->url());
+    QVERIFY2(result.err.contains(lost), qPrintable(result.err));
+    for (const QString& line : result.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.size() > QString("sorvi document: ").size(), qPrintable(result.err));
+    auto session = database_->connect();
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), produced);
 }
 
 QTEST_GUILESS_MAIN(tst_App)

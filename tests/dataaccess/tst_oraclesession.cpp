@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class tst_OracleSession : public QObject {
     Q_OBJECT
 
@@ -22,6 +25,7 @@ private slots:
     void badDatabases_data();
     void badDatabases();
     void urlNeverShowsPassword();
+    void lostConnection();
 
 private:
     std::unique_ptr<TestDatabase> database_;
@@ -169,6 +173,55 @@ void tst_OracleSession::urlNeverShowsPassword() {
         DatabaseUrl::parse(QStringLiteral("postgresql://clerk@/harbour?host=/run/pg"));
     QCOMPARE(socket.host, QStringLiteral("/run/pg"));
     QCOMPARE(socket.database, QStringLiteral("harbour"));
+}
+
+namespace {
+
+// Makes the session's database unreachable in the middle of a transaction: the server ends the
+// session's connection, or the embedded database's file cannot grow any more (an I/O error).
+void loseConnection(TOracleSession& session, bool postgres) {
+    if (postgres) {
+        run(session, QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid()) FROM DUAL"));
+        return;
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full = limit;
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    struct Restore {
+        const rlimit& limit;
+        ~Restore() { setrlimit(RLIMIT_FSIZE, &limit); }
+    } restore{full};
+    run(session, QStringLiteral("INSERT INTO B (X) VALUES (:X)"),
+        {{QStringLiteral("X"), QByteArray(1 << 20, 'x')}});
+    session.Commit();
+}
+
+} // namespace
+
+void tst_OracleSession::lostConnection() {
+    run(*session_, QStringLiteral("CREATE TABLE B (X BLOB)"));
+    run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    const QString lost =
+        QStringLiteral("The connection to %1 was lost: ").arg(session_->DisplayName());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                loseConnection(*session_, database_->postgres());
+            else
+                run(*session_, QStringLiteral("SELECT COUNT(*) FROM T"));
+            QFAIL("a statement ran on a lost connection");
+        } catch (const EOracleError& error) {
+            QVERIFY2(error.message().startsWith(lost), qPrintable(error.message()));
+            QVERIFY(error.message().size() > lost.size()); // with the database's reason
+        }
+        QVERIFY(session_->ConnectionLost());
+    }
+    session_->Rollback();
+    QVERIFY(!session_->InTransaction());
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_OracleSession)
