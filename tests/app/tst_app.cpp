@@ -134,6 +134,9 @@ void tst_App::badInput_data() {
     QTest::newRow("server not reachable")
         << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
         << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
+    QTest::newRow("malformed server URL")
+        << QStringList{"init", "--db", "postgresql://pisarna:skrito@server:notaport/marina"} << 1
+        << "Invalid PostgreSQL URL postgresql://pisarna@server:notaport/marina";
     QTest::newRow("no office tables")
         << QStringList{"document", "--db", "EMPTY", "--template", "1"} << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";

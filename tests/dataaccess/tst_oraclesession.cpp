@@ -25,6 +25,8 @@ private slots:
     void badDatabases_data();
     void badDatabases();
     void urlNeverShowsPassword();
+    void malformedUrlNeverShowsPassword_data();
+    void malformedUrlNeverShowsPassword();
     void lostConnection();
 
 private:
@@ -173,6 +175,46 @@ void tst_OracleSession::urlNeverShowsPassword() {
         DatabaseUrl::parse(QStringLiteral("postgresql://clerk@/harbour?host=/run/pg"));
     QCOMPARE(socket.host, QStringLiteral("/run/pg"));
     QCOMPARE(socket.database, QStringLiteral("harbour"));
+}
+
+void tst_OracleSession::malformedUrlNeverShowsPassword_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("port not a number")
+        << "postgresql://u:secret@host:notaport/db"
+        << "Invalid PostgreSQL URL postgresql://u@host:notaport/db: Invalid port or port number "
+           "out of range";
+    QTest::newRow("port too large")
+        << "postgresql://u:secret@host:99999/db"
+        << "Invalid PostgreSQL URL postgresql://u@host:99999/db: Invalid port or port number out "
+           "of range";
+    QTest::newRow("unmatched [") << "postgresql://u:secret@[host/db"
+                                 << "Invalid PostgreSQL URL postgresql://u@[host/db: Expected ']' "
+                                    "to match '[' in hostname";
+    QTest::newRow("space in the host")
+        << "postgresql://u:secret@ho st/db"
+        << "Invalid PostgreSQL URL postgresql://u@ho st/db: Invalid hostname (contains invalid "
+           "characters)";
+    QTest::newRow("space in the password")
+        << "postgresql://u:sec ret@host/db"
+        << "Invalid PostgreSQL URL postgresql://u@host/db: Invalid password (not shown)";
+    QTest::newRow("@ in the password") << "postgresql://u:se@cret@host:x/db"
+                                       << "Invalid PostgreSQL URL postgresql://u@host:x/db: ";
+}
+
+void tst_OracleSession::malformedUrlNeverShowsPassword() {
+    QFETCH(QString, url);
+    QFETCH(QString, message);
+    TOracleSession session;
+    session.SetLogonDatabase(url);
+    try {
+        session.LogOn();
+        QFAIL("a malformed URL was accepted");
+    } catch (const EOracleError& error) {
+        QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(QLatin1String("cret")), qPrintable(error.message()));
+    }
+    QVERIFY(!session.DisplayName().contains(QLatin1String("cret")));
 }
 
 namespace {

@@ -16,9 +16,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <limits>
+#include <sys/stat.h>
 
 using TestDocuments::Format;
 
@@ -43,6 +45,8 @@ private slots:
     void longPathIsCutForTheRowOnly();
     void reprintShowsLatestEntry();
     void archiveNumbers_data();
+    void existingOutputFile_data();
+    void existingOutputFile();
     void archiveNumbers();
 
 private:
@@ -215,15 +219,21 @@ void tst_SorviExport::resultsAndMessages_data() {
     QTest::addColumn<QString>("templateFile");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
     QTest::newRow("template file missing") << 1 << ""
-                                           << "missing.docx" << 1 << "";
+                                           << "missing.docx" << 1 << ""
+                                           << "";
     QTest::newRow("statement fails")
         << 1 << "SELECT IME FROM KUPCI; SELECT NOPE FROM KUPCI"
-        << "" << 0 << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI";
+        << "" << 0 << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI"
+        << (qEnvironmentVariableIsEmpty("SORVI_TEST_POSTGRES") ? "no such column: NOPE"
+                                                               : "column \"nope\" does not exist");
     QTest::newRow("not a document") << 1 << ""
-                                    << "notes.docx" << 1 << "Vzorca ne morem odpreti!NOTES";
+                                    << "notes.docx" << 1 << "Vzorca ne morem odpreti!NOTES"
+                                    << "cannot open: not a word-processing document";
     QTest::newRow("template row missing") << 7 << ""
-                                          << "" << 1 << "Vzorca ne morem odpreti!";
+                                          << "" << 1 << "Vzorca ne morem odpreti!"
+                                          << "";
 }
 
 void tst_SorviExport::resultsAndMessages() {
@@ -232,6 +242,15 @@ void tst_SorviExport::resultsAndMessages() {
     QFETCH(QString, templateFile);
     QFETCH(int, result);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules("sorvi.host.info=true");
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (qstrcmp(context.category, "sorvi.host") == 0)
+                logged << text;
+        });
     QFile notes(path("notes.docx"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("plain text, no word-processing document");
@@ -239,7 +258,13 @@ void tst_SorviExport::resultsAndMessages() {
     const QString tpl = templateFile.isEmpty() ? QString() : path(templateFile);
     message.replace(QStringLiteral("NOTES"), path("notes.docx"));
     QCOMPARE(sorvi(templateId, sql, {}, tpl, {}), result);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules({});
     QCOMPARE(messages_, message.isEmpty() ? QStringList() : QStringList{message});
+    // The message stays the system's; the last error and the log say why.
+    const QString lastError = QString::fromUtf8(sorvi_last_error());
+    QVERIFY2(lastError.contains(reason, Qt::CaseInsensitive), qPrintable(lastError));
+    QCOMPARE(logged, message.isEmpty() ? QStringList() : QStringList{lastError});
     QCOMPARE(archived(), -1);
     QVERIFY(!QFile::exists(path("izpis.docx")));
 }
@@ -400,6 +425,36 @@ void tst_SorviExport::archiveNumbers() {
     }
     QCOMPARE(found, entries);
     QVERIFY(!DM);
+}
+
+void tst_SorviExport::existingOutputFile_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<qint64>("entries");
+    QTest::newRow("read-only file refused") << 0444 << -1 << qint64(-1);
+    QTest::newRow("replaced file keeps its mode") << 0640 << 0 << qint64(1);
+}
+
+void tst_SorviExport::existingOutputFile() {
+    QFETCH(int, mode);
+    QFETCH(int, result);
+    QFETCH(qint64, entries);
+    const QString output = path("izpis.docx");
+    QFile earlier(output);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier letter");
+    earlier.close();
+    QVERIFY(::chmod(QFile::encodeName(output).constData(), mode_t(mode)) == 0);
+    QCOMPARE(sorvi(1, {}, {}, {}, {}), result);
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(output).constData(), &after) == 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll() == "earlier letter", result != 0);
+    if (result != 0)
+        QVERIFY2(QByteArray(sorvi_last_error()).contains(": cannot save: the file is read-only"),
+                 sorvi_last_error());
+    QCOMPARE(archived(), entries);
 }
 
 QTEST_MAIN(tst_SorviExport)
