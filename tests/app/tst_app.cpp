@@ -1,11 +1,28 @@
+#include "OracleDataSet.h"
 #include "TestDatabase.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+
+namespace {
+
+// The archive table as the program creates it.
+const QString archiveTable = "CREATE TABLE DOKUMENTI_ARHIV (ID INTEGER, STEVILKA_VZORCA INTEGER, "
+                             "DOKUMENT VARCHAR2(255), KOMENTAR VARCHAR2(255), IDOPOMINA INTEGER, "
+                             "IDPLOVILA INTEGER, IDKUPCA INTEGER, VZOREC VARCHAR2(255), DATOTEKA "
+                             "BLOB, USER_KREIRANJA VARCHAR2(20), DATUM_KREIRANJA DATE, "
+                             "USER_SPREMEMBE VARCHAR2(20), DATUM_SPREMEMBE DATE)";
+
+} // namespace
 
 // The sorvi program as a user runs it.
 class tst_App : public QObject {
@@ -29,9 +46,11 @@ private slots:
     void parameterListsFromPipes_data();
     void parameterListsFromPipes();
     void batchStopsWhenConnectionIsLost();
+    void interruptedBatchLosesNothing();
     void archiveEntries();
 
 private:
+    void checkArchive(const QStringList& folders);
     struct Result {
         int status;
         QString out;
@@ -321,9 +340,7 @@ void tst_App::archiveEntries() {
     QFETCH(QString, says);
     QFETCH(QByteArray, written);
     auto session = database_->connect();
-    run(*session, "CREATE TABLE DOKUMENTI_ARHIV (ID INTEGER, STEVILKA_VZORCA INTEGER, DOKUMENT "
-                  "VARCHAR2(255), IDOPOMINA INTEGER, DATOTEKA BLOB, USER_KREIRANJA VARCHAR2(20), "
-                  "DATUM_KREIRANJA DATE)");
+    run(*session, archiveTable);
     const QList<QPair<qlonglong, QVariant>> entries{{2147483648LL, QVariant()},
                                                     {2147483649LL, QByteArray("PK letter")},
                                                     {2147483650LL, QByteArray("")}};
@@ -427,6 +444,147 @@ void tst_App::batchStopsWhenConnectionIsLost() {
         QVERIFY2(line.size() > QString("sorvi document: ").size(), qPrintable(result.err));
     auto session = database_->connect();
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), produced);
+}
+
+// Every entry holds exactly its document's bytes and names a document no other entry names;
+// the embedded database passes its integrity check.
+void tst_App::checkArchive(const QStringList& folders) {
+    if (!database_->postgres()) {
+        const QString connection = QStringLiteral("sorvi-integrity");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(database_->url().mid(int(qstrlen("sqlite:"))));
+            QSqlQuery check(db);
+            QVERIFY(db.open() && check.exec("PRAGMA integrity_check") && check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    auto session = database_->connect();
+    TOracleDataSet entries;
+    entries.SetSession(session.get());
+    entries.SQL() << "SELECT ID, DOKUMENT, DATOTEKA FROM DOKUMENTI_ARHIV ORDER BY ID";
+    entries.Open();
+    QCOMPARE(entries.Fields(0).AsString(), QStringLiteral("2147483647"));
+    QCOMPARE(entries.Fields(2).AsBytes(), QByteArray("old"));
+    QSet<QString> documents;
+    for (entries.Next(); !entries.Eof(); entries.Next()) {
+        const QString document = entries.Fields(1).AsString();
+        QVERIFY2(!documents.contains(document), qPrintable(document));
+        documents.insert(document);
+        QFile file(document);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(document));
+        QVERIFY2(file.readAll() == entries.Fields(2).AsBytes(), qPrintable(document));
+    }
+    for (const QString& folder : folders)
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QVERIFY2(name.startsWith("out-") && name.endsWith(".odt"), qPrintable(name));
+}
+
+void tst_App::interruptedBatchLosesNothing() {
+    // On PostgreSQL the batch runs on a cluster of its own, which the test stops.
+    const QString cluster =
+        QDir::tempPath() +
+        QStringLiteral("/sorvi-crash-%1").arg(QCoreApplication::applicationPid());
+    struct OwnCluster {
+        std::unique_ptr<TestDatabase>& database;
+        QString folder;
+        ~OwnCluster() {
+            database.reset();
+            if (!folder.isEmpty())
+                QProcess::execute(SORVI_POSTGRES_CLUSTER, {"stop", folder});
+        }
+    } own{database_, {}};
+    if (database_->postgres()) {
+        QCOMPARE(QProcess::execute(SORVI_POSTGRES_CLUSTER, {"start", cluster}), 0);
+        own.folder = cluster;
+        const QByteArray shared = qgetenv("SORVI_TEST_POSTGRES");
+        qputenv("SORVI_TEST_POSTGRES", cluster.toUtf8());
+        database_ = std::make_unique<TestDatabase>();
+        qputenv("SORVI_TEST_POSTGRES", shared);
+    }
+    const QString url = database_->url();
+    QCOMPARE(sorvi({"init", "--demo", "--db", url}).status, 0);
+    {
+        auto session = database_->connect();
+        run(*session, archiveTable);
+        run(*session, "INSERT INTO DOKUMENTI_ARHIV (ID, DATOTEKA) VALUES (2147483647, 'old')");
+        session->Commit();
+    }
+    constexpr int lines = 30;
+    QFile list(database_->folder() + "/lines.txt");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= lines; ++line)
+        list.write(QByteArray::number(line) + ";1\n");
+    list.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", database_->folder() + "/data");
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("interruptions drawn with seed %u", seed);
+    QRandomGenerator random(seed);
+    constexpr int tries = 6;
+    QStringList folders;
+    for (int attempt = 0; attempt <= tries; ++attempt) {
+        const bool last = attempt == tries;
+        const bool stopServer = database_->postgres() && attempt % 2 == 1;
+        const QString folder = database_->folder() + QStringLiteral("/run-%1").arg(attempt);
+        QVERIFY(QDir().mkpath(folder));
+        folders << folder;
+        QProcess batch;
+        batch.setProcessEnvironment(env);
+        batch.start(SORVI_PROGRAM, {"document", "--db", url, "--template", "2", "--params-file",
+                                    list.fileName(), "--output", folder + "/out-{n}.odt"});
+        QVERIFY(batch.waitForStarted());
+        if (last) {
+            // The run after the interruptions goes through, its numbers after theirs.
+            QVERIFY(batch.waitForFinished(60000));
+            QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+            QVERIFY(batch.readAllStandardOutput().contains("30 documents produced, 0 failed"));
+            break;
+        }
+        // Interrupted as soon as a document drawn at random has been written.
+        const QString awaited = folder + QStringLiteral("/out-%1.odt").arg(random.bounded(1, 15));
+        QDeadlineTimer deadline(30000);
+        while (!QFile::exists(awaited) && batch.state() == QProcess::Running &&
+               !deadline.hasExpired())
+            batch.waitForFinished(0);
+        QVERIFY2(QFile::exists(awaited), qPrintable(awaited));
+        // ...and a moment later, drawn at random too: the document's archive step is under way.
+        QElapsedTimer moment;
+        moment.start();
+        const qint64 delay = random.bounded(4000);
+        while (moment.nsecsElapsed() / 1000 < delay) {
+        }
+        if (stopServer) {
+            QCOMPARE(QProcess::execute(SORVI_POSTGRES_CLUSTER, {"crash", cluster}), 0);
+            QVERIFY(batch.waitForFinished(30000));
+            const QString out = QString::fromUtf8(batch.readAllStandardOutput());
+            const QString err = QString::fromUtf8(batch.readAllStandardError());
+            QCOMPARE(batch.exitCode(), 1);
+            QVERIFY2(err.contains("was lost") && out.contains("not tried, from line"),
+                     qPrintable(out + err));
+            QCOMPARE(QProcess::execute(SORVI_POSTGRES_CLUSTER, {"resume", cluster}), 0);
+        } else {
+            batch.kill();
+            QVERIFY(batch.waitForFinished(30000));
+        }
+        checkArchive(folders);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    checkArchive(folders);
+    if (QTest::currentTestFailed())
+        return;
+    auto session = database_->connect();
+    auto numbers =
+        run(*session, "SELECT COUNT(*), COUNT(DISTINCT ID), MIN(ID) FROM DOKUMENTI_ARHIV");
+    QCOMPARE(numbers->FieldAsInteger(0), numbers->FieldAsInteger(1));
+    QCOMPARE(numbers->FieldAsInteger(2), 2147483647);
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV WHERE DOKUMENT LIKE :F",
+                 {{"F", folders.last() + "/%"}})
+                 ->FieldAsInteger(0),
+             lines);
 }
 
 QTEST_GUILESS_MAIN(tst_App)
