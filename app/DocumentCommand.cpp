@@ -158,8 +158,8 @@ int RunDocumentCommand(const QStringList& arguments) {
                                     QStringLiteral("LIST"));
     const QCommandLineOption paramsFile(
         QStringLiteral("params-file"),
-        QStringLiteral("One document per line of FILE, each line a parameter list; --output may "
-                       "hold {n}, the line number."),
+        QStringLiteral("One document per line of FILE ('-': standard input), each line a "
+                       "parameter list; --output may hold {n}, the line number."),
         QStringLiteral("FILE"));
     const QCommandLineOption templateFile(
         QStringLiteral("template-file"), QStringLiteral("Template file instead of the template's."),

@@ -25,8 +25,6 @@ private slots:
     void badDatabases_data();
     void badDatabases();
     void urlNeverShowsPassword();
-    void malformedUrlNeverShowsPassword_data();
-    void malformedUrlNeverShowsPassword();
     void lostConnection();
 
 private:
@@ -142,44 +140,7 @@ void tst_OracleSession::badDatabases_data() {
                              << "names no file";
     QTest::newRow("postgres without db") << "postgresql://u@/"
                                          << "names no database";
-}
-
-void tst_OracleSession::badDatabases() {
-    QFETCH(QString, url);
-    QFETCH(QString, messagePart);
-    if (url == QLatin1String("NOT_A_DB")) {
-        url = database_->folder() + QStringLiteral("/letter.docx");
-        QFile file(url);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'x'));
-    }
-    TOracleSession session;
-    session.SetLogonDatabase(url);
-    try {
-        session.LogOn();
-        QFAIL("a bad database was opened");
-    } catch (const EOracleError& error) {
-        QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
-    }
-    QVERIFY(!session.Connected());
-}
-
-void tst_OracleSession::urlNeverShowsPassword() {
-    const DatabaseUrl url =
-        DatabaseUrl::parse(QStringLiteral("postgresql://clerk:s3cret@office:5433/harbour"));
-    QCOMPARE(url.password, QStringLiteral("s3cret"));
-    QCOMPARE(url.host, QStringLiteral("office"));
-    QCOMPARE(url.port, 5433);
-    QVERIFY(!url.displayText().contains(QLatin1String("s3cret")));
-    const DatabaseUrl socket =
-        DatabaseUrl::parse(QStringLiteral("postgresql://clerk@/harbour?host=/run/pg"));
-    QCOMPARE(socket.host, QStringLiteral("/run/pg"));
-    QCOMPARE(socket.database, QStringLiteral("harbour"));
-}
-
-void tst_OracleSession::malformedUrlNeverShowsPassword_data() {
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("message");
+    // A malformed URL is named without its password.
     QTest::newRow("port not a number")
         << "postgresql://u:secret@host:notaport/db"
         << "Invalid PostgreSQL URL postgresql://u@host:notaport/db: Invalid port or port number "
@@ -202,19 +163,39 @@ void tst_OracleSession::malformedUrlNeverShowsPassword_data() {
                                        << "Invalid PostgreSQL URL postgresql://u@host:x/db: ";
 }
 
-void tst_OracleSession::malformedUrlNeverShowsPassword() {
+void tst_OracleSession::badDatabases() {
     QFETCH(QString, url);
-    QFETCH(QString, message);
+    QFETCH(QString, messagePart);
+    if (url == QLatin1String("NOT_A_DB")) {
+        url = database_->folder() + QStringLiteral("/letter.docx");
+        QFile file(url);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
     TOracleSession session;
     session.SetLogonDatabase(url);
     try {
         session.LogOn();
-        QFAIL("a malformed URL was accepted");
+        QFAIL("a bad database was opened");
     } catch (const EOracleError& error) {
-        QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
         QVERIFY2(!error.message().contains(QLatin1String("cret")), qPrintable(error.message()));
     }
+    QVERIFY(!session.Connected());
     QVERIFY(!session.DisplayName().contains(QLatin1String("cret")));
+}
+
+void tst_OracleSession::urlNeverShowsPassword() {
+    const DatabaseUrl url =
+        DatabaseUrl::parse(QStringLiteral("postgresql://clerk:s3cret@office:5433/harbour"));
+    QCOMPARE(url.password, QStringLiteral("s3cret"));
+    QCOMPARE(url.host, QStringLiteral("office"));
+    QCOMPARE(url.port, 5433);
+    QVERIFY(!url.displayText().contains(QLatin1String("s3cret")));
+    const DatabaseUrl socket =
+        DatabaseUrl::parse(QStringLiteral("postgresql://clerk@/harbour?host=/run/pg"));
+    QCOMPARE(socket.host, QStringLiteral("/run/pg"));
+    QCOMPARE(socket.database, QStringLiteral("harbour"));
 }
 
 namespace {
