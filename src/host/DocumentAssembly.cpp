@@ -17,9 +17,10 @@ int FillWordDocument(const QString& templateFile, const QString& documentFile, i
         word->Documents().Open(templateFile);
     } catch (const AutomationError& error) {
         word->Quit();
-        if (variant == AssemblyVariant::Export)
+        if (variant == AssemblyVariant::Export) {
             ShowMessage(MessageTexts[16] + templateFile);
-        ReportFailureReason(error.reason());
+            ReportFailureReason(error.reason());
+        }
         return 1;
     }
     WordDocument& document = word->ActiveDocument();
