@@ -18,7 +18,7 @@ void listEntries(TOracleSession& session, const QString& letter) {
         "LENGTH(DATOTEKA) BYTES, DOKUMENT FROM DOKUMENTI_ARHIV");
     if (!letter.isEmpty()) {
         entries.SQL() << QStringLiteral("WHERE IDOPOMINA = :LETTER");
-        entries.SetVariable(QStringLiteral("LETTER"), letter.toInt());
+        entries.SetVariable(QStringLiteral("LETTER"), letter.toLongLong());
     }
     entries.SQL() << QStringLiteral("ORDER BY ID");
     entries.Open();
@@ -32,27 +32,38 @@ void listEntries(TOracleSession& session, const QString& letter) {
                   .arg("DOCUMENT"));
     for (; !entries.Eof(); entries.Next()) {
         auto text = [&](int field) { return entries.Fields(field).AsString(); };
+        // Older versions could leave an entry without its document.
+        const QString bytes =
+            entries.Fields(5).AsInteger() > 0 ? text(5) : QStringLiteral("missing");
         PrintLine(QStringLiteral("%1 %2 %3 %4 %5 %6  %7")
                       .arg(text(0), 6)
                       .arg(text(1), 6)
                       .arg(text(2), 6)
                       .arg(text(3), -20)
                       .arg(text(4), -10)
-                      .arg(text(5), 9)
+                      .arg(bytes, 9)
                       .arg(text(6)));
     }
     if (entries.IsEmpty())
         PrintLine(QStringLiteral("(no archived documents)"));
 }
 
-int getEntry(TOracleSession& session, int id, const QString& file) {
+int getEntry(TOracleSession& session, qint64 id, const QString& file) {
     TOracleDataSet entry;
     entry.SetSession(&session);
     entry.SQL() << QStringLiteral("SELECT DATOTEKA FROM DOKUMENTI_ARHIV WHERE ID = :ID");
     entry.SetVariable(QStringLiteral("ID"), id);
     entry.Open();
     if (entry.IsEmpty()) {
-        std::fprintf(stderr, "sorvi archive: there is no archived document number %d\n", id);
+        std::fprintf(stderr, "sorvi archive: there is no archived document number %lld\n",
+                     qlonglong(id));
+        return ExitFailure;
+    }
+    if (entry.Fields(0).AsBytes().isEmpty()) {
+        std::fprintf(stderr,
+                     "sorvi archive: archived document %lld holds no file: it was filed without "
+                     "its document; nothing written\n",
+                     qlonglong(id));
         return ExitFailure;
     }
     entry.Fields(0).SaveToFile(file);
@@ -96,11 +107,11 @@ int RunArchiveCommand(const QStringList& arguments) {
         if (positional.size() != 1)
             return usage("list takes no further argument");
         if (parser.isSet(letter))
-            parser.value(letter).toInt(&ok);
+            parser.value(letter).toLongLong(&ok);
         if (!ok)
             return usage("--letter must be a number");
     } else if (action == QLatin1String("get")) {
-        positional.value(1).toInt(&ok);
+        positional.value(1).toLongLong(&ok);
         if (positional.size() != 2 || !ok)
             return usage("get takes one entry number");
         if (!parser.isSet(output))
@@ -118,7 +129,7 @@ int RunArchiveCommand(const QStringList& arguments) {
             listEntries(*session, parser.value(letter));
             return ExitSuccess;
         }
-        return getEntry(*session, positional[1].toInt(), parser.value(output));
+        return getEntry(*session, positional[1].toLongLong(), parser.value(output));
     } catch (const std::exception& error) {
         return ReportFailure(error);
     }

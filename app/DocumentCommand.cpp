@@ -19,18 +19,26 @@ struct Job {
     QString output;
 };
 
-// The parameter lists of a file: one per non-empty line, with its line number.
+// The parameter lists of a file, of standard input ("-"), a pipe or a FIFO: one per non-empty
+// line, with its line number. Pipes are read until their writer closes them.
 std::vector<Job> jobsFromFile(const QString& path, const QString& output, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    QFile file;
+    const bool standardInput = path == QLatin1String("-");
+    if (!standardInput)
+        file.setFileName(path);
+    const bool opened =
+        standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    const QString name = standardInput ? QStringLiteral("standard input") : path;
+    const QByteArray content = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFile::NoError) {
+        *error = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
         return {};
     }
     std::vector<Job> jobs;
     int line = 0;
-    while (!file.atEnd()) {
+    for (const QByteArray& bytes : content.split('\n')) {
         ++line;
-        const QString text = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
+        const QString text = QString::fromUtf8(bytes);
         if (text.trimmed().isEmpty())
             continue;
         QString target = output;
@@ -38,8 +46,91 @@ std::vector<Job> jobsFromFile(const QString& path, const QString& output, QStrin
         jobs.push_back({line, text, target});
     }
     if (jobs.empty())
-        *error = QStringLiteral("%1 holds no parameter list").arg(path);
+        *error = QStringLiteral("%1 holds no parameter list").arg(name);
     return jobs;
+}
+
+// What the command passes on to every document.
+struct DocumentRequest {
+    int templateId;
+    QByteArray sql;
+    QByteArray templatePath;
+    QByteArray user;
+    int mode;
+};
+
+// How a run of documents went.
+struct BatchOutcome {
+    int produced = 0;
+    QStringList failed;
+    int notTried = 0;
+    int firstNotTried = 0;
+    QString lastDocument;
+};
+
+// Produces one document per job, committing each or rolling it back; every failure is printed
+// with its reason. A lost connection stops the run at once.
+BatchOutcome runJobs(TOracleSession& session, const DocumentRequest& request,
+                     const std::vector<Job>& jobs, const int& messages) {
+    BatchOutcome outcome;
+    Progress progress(int(jobs.size()));
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const Job& job = jobs[j];
+        if (session.ConnectionLost()) {
+            outcome.notTried = int(jobs.size() - j);
+            outcome.firstNotTried = job.line;
+            break;
+        }
+        const int before = messages;
+        const QByteArray list = job.parameters.toUtf8();
+        const QByteArray out = job.output.toUtf8();
+        const int result = Sorvi(&session, request.templateId, request.sql.constData(),
+                                 list.constData(), request.templatePath.constData(),
+                                 out.constData(), request.user.constData(), request.mode);
+        QString reason = QString::fromUtf8(sorvi_last_error());
+        bool produced = result == 0 && messages == before;
+        try {
+            if (produced)
+                session.Commit();
+            else
+                session.Rollback();
+        } catch (const std::exception& error) {
+            produced = false;
+            reason = QString::fromUtf8(error.what());
+        }
+        if (produced) {
+            ++outcome.produced;
+            outcome.lastDocument = QString::fromUtf8(sorvi_last_document());
+        } else {
+            if (result == 1 && messages == before && reason.isEmpty())
+                reason = QStringLiteral("template %1 has no template file").arg(request.templateId);
+            const QString where = job.line ? QStringLiteral("line %1").arg(job.line) : QString();
+            // A message shown by the call is a line of its own; this one gives its reason.
+            const QString line = where.isEmpty()    ? reason
+                                 : reason.isEmpty() ? where + QStringLiteral(" failed")
+                                                    : where + QStringLiteral(": ") + reason;
+            if (!line.isEmpty())
+                std::fprintf(stderr, "sorvi document: %s\n", qPrintable(line));
+            outcome.failed << where;
+        }
+        progress.step();
+    }
+    progress.finish();
+    return outcome;
+}
+
+// The last line of a run of several documents.
+QString batchSummary(const BatchOutcome& outcome) {
+    QString summary = QStringLiteral("%1 documents produced, %2 failed")
+                          .arg(outcome.produced)
+                          .arg(outcome.failed.size());
+    if (!outcome.failed.isEmpty())
+        summary += QStringLiteral(": ") + outcome.failed.join(QStringLiteral(", "));
+    if (outcome.notTried > 0)
+        summary += QStringLiteral("; %1 not tried, from line %2")
+                       .arg(outcome.notTried)
+                       .arg(outcome.firstNotTried);
+    return summary;
 }
 
 } // namespace
@@ -67,8 +158,8 @@ int RunDocumentCommand(const QStringList& arguments) {
                                     QStringLiteral("LIST"));
     const QCommandLineOption paramsFile(
         QStringLiteral("params-file"),
-        QStringLiteral("One document per line of FILE, each line a parameter list; --output may "
-                       "hold {n}, the line number."),
+        QStringLiteral("One document per line of FILE ('-': standard input), each line a "
+                       "parameter list; --output may hold {n}, the line number."),
         QStringLiteral("FILE"));
     const QCommandLineOption templateFile(
         QStringLiteral("template-file"), QStringLiteral("Template file instead of the template's."),
@@ -126,46 +217,17 @@ int RunDocumentCommand(const QStringList& arguments) {
     });
     try {
         const auto session = OpenSession(DatabaseUrlFor(parser.value(db)));
-        const QByteArray sqlText = parser.value(sql).toUtf8();
-        const QByteArray templatePath = parser.value(templateFile).toUtf8();
-        const QByteArray userText = userName.toUtf8();
-        Progress progress(int(jobs.size()));
-        QStringList failed;
-        int produced = 0;
-        QString lastDocument;
-        for (const Job& job : jobs) {
-            const int before = messages;
-            const QByteArray list = job.parameters.toUtf8();
-            const QByteArray out = job.output.toUtf8();
-            const int result =
-                Sorvi(session.get(), templateId, sqlText.constData(), list.constData(),
-                      templatePath.constData(), out.constData(), userText.constData(), modeValue);
-            if (result == 0 && messages == before) {
-                session->Commit();
-                ++produced;
-                lastDocument = QString::fromUtf8(sorvi_last_document());
-            } else {
-                session->Rollback();
-                if (result < 0)
-                    std::fprintf(stderr, "sorvi document: %s\n", sorvi_last_error());
-                else if (result == 1 && messages == before)
-                    std::fprintf(stderr, "sorvi document: template %d has no template file\n",
-                                 templateId);
-                failed << (job.line ? QStringLiteral("line %1").arg(job.line) : QString());
-            }
-            progress.step();
-        }
-        progress.finish();
-        if (jobs.size() == 1 && failed.isEmpty())
-            PrintLine(QStringLiteral("Document: ") + lastDocument);
+        const DocumentRequest request{templateId, parser.value(sql).toUtf8(),
+                                      parser.value(templateFile).toUtf8(), userName.toUtf8(),
+                                      modeValue};
+        const BatchOutcome outcome = runJobs(*session, request, jobs, messages);
+        const bool success = outcome.failed.isEmpty() && outcome.notTried == 0;
+        if (jobs.size() == 1 && success)
+            PrintLine(QStringLiteral("Document: ") + outcome.lastDocument);
         else if (jobs.size() > 1)
-            PrintLine(
-                QStringLiteral("%1 documents produced, %2 failed%3")
-                    .arg(produced)
-                    .arg(failed.size())
-                    .arg(failed.isEmpty() ? QString() : QStringLiteral(": ") + failed.join(", ")));
+            PrintLine(batchSummary(outcome));
         SetUserInteraction({});
-        return failed.isEmpty() ? ExitSuccess : ExitFailure;
+        return success ? ExitSuccess : ExitFailure;
     } catch (const std::exception& error) {
         SetUserInteraction({});
         return ReportFailure(error);

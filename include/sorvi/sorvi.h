@@ -33,8 +33,10 @@ SORVI_API int sorvi_session_commit(TOracleSession* session);
 SORVI_API int sorvi_session_rollback(TOracleSession* session);
 /* Closes the session; uncommitted changes are rolled back. NULL is allowed. */
 SORVI_API void sorvi_session_close(TOracleSession* session);
-/* The message of the last failure of a call of this interface on this thread, UTF-8;
- * an empty text when the last call succeeded. Valid until the next call. */
+/* The message of the last failure of a call of this interface on this thread, UTF-8: the error
+ * that left the call, or the reason of a failure the call showed a message about itself (the
+ * database's words for a failing template statement, why a template cannot be opened); an empty
+ * text when the last call succeeded. Valid until the next call. */
 SORVI_API const char* sorvi_last_error(void);
 /* The full path of the document the last successful Sorvi call produced, UTF-8; empty when it
  * produced none. Valid until the next call. */

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,20 +66,29 @@ bool linkNewFile(const QString& path, QByteArrayView data) {
 } // namespace
 
 void AtomicFile::write(const QString& path, QByteArrayView data) {
-    if (linkNewFile(path, data))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat existing {};
+    const bool replaces = ::stat(name.constData(), &existing) == 0;
+    // A read-only file is refused, as a word processor refuses it (also for the superuser).
+    if (replaces && S_ISREG(existing.st_mode) &&
+        (::access(name.constData(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
+        fail(path, "the file is read-only", EACCES);
+    if (!replaces && linkNewFile(path, data))
         return;
     QByteArray temporary;
     const int fd = createTemporary(path, temporary);
     if (fd < 0)
         fail(path, "cannot create a file in its folder", errno);
-    const bool written = writeAll(fd, data);
+    // The replacement keeps the replaced file's mode.
+    const bool written =
+        (!replaces || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, data);
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : writeError;
         ::unlink(temporary.constData());
         fail(path, "cannot write", error);
     }
-    if (std::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (std::rename(temporary.constData(), name.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         fail(path, "cannot replace the file", error);

@@ -15,12 +15,32 @@ QString schemeOf(const QString& text) {
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
+// The URL's text without the password of its user part, however malformed the rest is: the user
+// part ends at the last "@".
+QString withoutPassword(const QString& text) {
+    const qsizetype start = text.indexOf(QLatin1String("://"));
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    const qsizetype colon = start < 0 ? -1 : text.indexOf(QLatin1Char(':'), start + 3);
+    if (colon < 0 || at < colon)
+        return text;
+    return text.left(colon) + text.mid(at);
+}
+
+// Why QUrl refused a URL, without its quotation of the text (which holds the password).
+QString urlProblem(const QUrl& url) {
+    const QString problem = url.errorString().section(QLatin1String("; source was"), 0, 0);
+    return problem.contains(QLatin1String("password"), Qt::CaseInsensitive)
+               ? QStringLiteral("Invalid password (not shown)")
+               : problem;
+}
+
 DatabaseUrl parsePostgres(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     DatabaseUrl result;
     result.kind = DatabaseUrl::Kind::Postgres;
     if (!url.isValid())
-        throw EOracleError(QStringLiteral("Invalid PostgreSQL URL: %1").arg(url.errorString()));
+        throw EOracleError(QStringLiteral("Invalid PostgreSQL URL %1: %2")
+                               .arg(withoutPassword(text), urlProblem(url)));
     result.user = url.userName();
     result.password = url.password();
     result.host = url.host();

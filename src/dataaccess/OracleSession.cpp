@@ -56,6 +56,9 @@ void TOracleSession::ReleaseSavepoint(const QString& name) {
 bool TOracleSession::InTransaction() const {
     return connection_ && connection_->inTransaction();
 }
+bool TOracleSession::ConnectionLost() const {
+    return connection_ && connection_->lost();
+}
 
 ResultSet TOracleSession::Execute(const QString& sql, const QHash<QString, QVariant>& variables) {
     return connection().execute(sql, variables);

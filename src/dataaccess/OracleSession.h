@@ -44,6 +44,8 @@ public:
     void ReleaseSavepoint(const QString& name);
     // True while changes wait for commit or rollback.
     bool InTransaction() const;
+    // True once the connection was lost: its statements fail with a message that says so.
+    bool ConnectionLost() const;
 
     // Runs one Oracle statement with upper-case named variables; throws EOracleError.
     ResultSet Execute(const QString& sql, const QHash<QString, QVariant>& variables = {});

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The few libpq functions that describe a result. They are looked up in the client library
-// the Qt driver loads, so that programs on the embedded database never load libpq.
+// The few libpq functions that describe a result and a connection. They are looked up in the client
+// library the Qt driver loads, so that programs on the embedded database never load libpq.
 struct LibPq {
     int (*nfields)(const PGresult*);
     char* (*fname)(const PGresult*, int);
@@ -24,6 +24,7 @@ struct LibPq {
     int (*fmod)(const PGresult*, int);
     Oid (*ftable)(const PGresult*, int);
     int (*ftablecol)(const PGresult*, int);
+    ConnStatusType (*status)(const PGconn*);
 };
 
 const LibPq& libpq() {
@@ -44,6 +45,7 @@ const LibPq& libpq() {
             reinterpret_cast<int (*)(const PGresult*, int)>(resolve("PQfmod")),
             reinterpret_cast<Oid (*)(const PGresult*, int)>(resolve("PQftable")),
             reinterpret_cast<int (*)(const PGresult*, int)>(resolve("PQftablecol")),
+            reinterpret_cast<ConnStatusType (*)(const PGconn*)>(resolve("PQstatus")),
         };
     }();
     return api;
@@ -135,6 +137,8 @@ PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connecti
             QStringLiteral("Cannot open the database %1: %2")
                 .arg(url.displayText(), reason.isEmpty() ? QStringLiteral("refused") : reason));
     }
+    // NUMERIC values come as their digits: a double would round numbers past 2^53.
+    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
     execute(QStringLiteral("SET client_encoding TO 'UTF8'"));
     // SYSDATE is the local time of the office, not of the server.
     const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
@@ -178,6 +182,16 @@ void PostgresBackend::beginWriteTransaction() {
 
 void PostgresBackend::lock(const QString& name) {
     execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+}
+
+bool PostgresBackend::connectionLost() {
+    const QVariant handle = db_.driver()->handle();
+    // libpq's PGconn is struct pg_conn.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return false;
+    const auto* connection = *static_cast<PGconn* const*>(handle.constData());
+    return !connection || libpq().status(connection) == CONNECTION_BAD;
 }
 
 QString PostgresBackend::lookup(const QString& sql, const QVariantList& values) const {

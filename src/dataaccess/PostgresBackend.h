@@ -22,6 +22,8 @@ public:
     bool forwardOnlyQueries() const override { return false; }
     // PostgreSQL aborts a transaction at its first error, so every statement in one is guarded.
     bool failingStatementAbortsTransaction() const override { return true; }
+    // The connection's status says it is gone (server stopped, backend ended, network cut).
+    bool connectionLost() override;
 
 private:
     QString tableName(unsigned int oid) const;

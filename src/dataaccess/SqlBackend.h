@@ -33,4 +33,7 @@ public:
     virtual bool forwardOnlyQueries() const { return true; }
     // True when an error inside a transaction spoils the rest of it (so statements need guards).
     virtual bool failingStatementAbortsTransaction() const { return false; }
+    // True when the last failure means the database can no longer be reached: the server's
+    // connection is gone, or the database file cannot be read or written any more.
+    virtual bool connectionLost() = 0;
 };

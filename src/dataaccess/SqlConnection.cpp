@@ -21,8 +21,11 @@ QString nextConnectionName() {
 }
 
 QString errorText(const QSqlError& error) {
-    const QString text = error.databaseText();
-    return text.isEmpty() ? error.text() : text;
+    const QString text = error.databaseText().trimmed();
+    if (!text.isEmpty())
+        return text;
+    return error.text().trimmed().isEmpty() ? QStringLiteral("the database gave no reason")
+                                            : error.text().trimmed();
 }
 
 std::unique_ptr<SqlBackend> openBackend(const DatabaseUrl& url) {
@@ -40,7 +43,7 @@ std::unique_ptr<SqlBackend> openBackend(const DatabaseUrl& url) {
 SqlConnection::SqlConnection(const DatabaseUrl& url) : url_(url), backend_(openBackend(url)) {}
 
 SqlConnection::~SqlConnection() {
-    if (transaction_) {
+    if (transaction_ && !lost_) {
         qCWarning(lcSql) << "closing" << url_.displayText()
                          << "with uncommitted changes: rolled back";
         QSqlQuery(backend_->database()).exec(QStringLiteral("ROLLBACK"));
@@ -51,16 +54,39 @@ SqlDialect::Backend SqlConnection::dialect() const {
     return backend_->dialect();
 }
 
+EOracleError SqlConnection::failure(const QString& reason, const QString& statement) {
+    if (!lost_ && backend_->connectionLost()) {
+        lost_ = true;
+        lostReason_ = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    if (!lost_)
+        return EOracleError(reason, statement);
+    return EOracleError(
+        QStringLiteral("The connection to %1 was lost: %2").arg(url_.displayText(), lostReason_),
+        statement);
+}
+
+void SqlConnection::throwWhenLost(const QString& statement) {
+    if (lost_)
+        throw failure(lostReason_, statement);
+}
+
 void SqlConnection::control(const QString& sql) {
+    throwWhenLost(sql);
     QSqlQuery query(backend_->database());
     if (!query.exec(sql))
-        throw EOracleError(errorText(query.lastError()), sql);
+        throw failure(errorText(query.lastError()), sql);
 }
 
 void SqlConnection::ensureTransaction() {
     if (transaction_)
         return;
-    backend_->beginWriteTransaction();
+    throwWhenLost(QString());
+    try {
+        backend_->beginWriteTransaction();
+    } catch (const EOracleError& error) {
+        throw failure(error.message(), error.statement());
+    }
     transaction_ = true;
 }
 
@@ -74,13 +100,21 @@ void SqlConnection::commit() {
 void SqlConnection::rollback() {
     if (!transaction_)
         return;
+    if (lost_) {
+        transaction_ = false; // the database never committed it
+        return;
+    }
     control(QStringLiteral("ROLLBACK"));
     transaction_ = false;
 }
 
 void SqlConnection::lock(const QString& name) {
     ensureTransaction();
-    backend_->lock(name);
+    try {
+        backend_->lock(name);
+    } catch (const EOracleError& error) {
+        throw failure(error.message(), error.statement());
+    }
 }
 
 void SqlConnection::setSavepoint(const QString& name) {
@@ -109,7 +143,7 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
         ran = query.exec(statement.text);
     } else {
         if (!query.prepare(statement.text))
-            throw EOracleError(errorText(query.lastError()), oracleSql);
+            throw failure(errorText(query.lastError()), oracleSql);
         for (const QString& name : statement.bindNames) {
             const auto found = variables.constFind(name);
             if (found == variables.cend())
@@ -125,7 +159,7 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
         ran = query.exec();
     }
     if (!ran)
-        throw EOracleError(errorText(query.lastError()), oracleSql);
+        throw failure(errorText(query.lastError()), oracleSql);
     if (query.isSelect()) {
         result->fields = backend_->describeColumns(query);
         const int columns = int(result->fields.size());
@@ -142,6 +176,7 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
 
 ResultSet SqlConnection::execute(const QString& oracleSql,
                                  const QHash<QString, QVariant>& variables) {
+    throwWhenLost(oracleSql);
     SqlDialect::Rewrite rewrite;
     try {
         rewrite = SqlDialect::rewrite(oracleSql, backend_->dialect());
@@ -170,6 +205,10 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
         for (const auto& statement : rewrite.statements)
             run(statement, variables, oracleSql, &result);
     } catch (const EOracleError&) {
+        if (lost_) {
+            transaction_ = false;
+            throw;
+        }
         if (wasOpen) {
             rollbackToSavepoint(savepoint);
             releaseSavepoint(savepoint);

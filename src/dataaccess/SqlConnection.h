@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseUrl.h"
+#include "OracleError.h"
 #include "ResultSet.h"
 #include "SqlDialect.h"
 
@@ -44,6 +45,9 @@ public:
     void releaseSavepoint(const QString& name);
     // True while changes wait for commit or rollback.
     bool inTransaction() const { return transaction_; }
+    // True once the database could not be reached any more: every later statement fails at once
+    // with the same message, and the lost transaction counts as rolled back.
+    bool lost() const { return lost_; }
 
     // The database's table names, upper case.
     QStringList tables();
@@ -55,8 +59,13 @@ private:
     void run(const SqlDialect::Statement& statement, const QHash<QString, QVariant>& variables,
              const QString& oracleSql, ResultSet* result);
     void control(const QString& sql);
+    // The error of a failed statement; when the connection is gone it says so, naming the database.
+    EOracleError failure(const QString& reason, const QString& statement);
+    void throwWhenLost(const QString& statement);
 
     DatabaseUrl url_;
     std::unique_ptr<SqlBackend> backend_;
     bool transaction_ = false;
+    bool lost_ = false;
+    QString lostReason_;
 };

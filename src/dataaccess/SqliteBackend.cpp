@@ -152,6 +152,15 @@ void SqliteBackend::beginWriteTransaction() {
         throw EOracleError(begin.lastError().databaseText(), QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+bool SqliteBackend::connectionLost() {
+    auto* handle = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
+    if (!handle)
+        return true;
+    const int code = sqlite3_extended_errcode(handle);
+    return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN ||
+           code == SQLITE_READONLY_DBMOVED;
+}
+
 std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) const {
     auto* stmt = nativeHandle<sqlite3_stmt*>(query.result()->handle(), "sqlite3_stmt*");
     std::vector<FieldInfo> fields;

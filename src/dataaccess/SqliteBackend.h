@@ -17,6 +17,8 @@ public:
     // The write transaction holds the database's one write lock, which serves every name.
     void lock(const QString&) override {}
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
+    // The last error was an I/O error or the file could not be opened.
+    bool connectionLost() override;
 
 private:
     QSqlDatabase db_;

@@ -4,6 +4,7 @@
 #include "CallLifecycle.h"
 #include "DocumentAssembly.h"
 #include "OracleDataSet.h"
+#include "OracleError.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -35,17 +37,18 @@ QString selectArchiveColumns(bool letterColumns) {
            QStringLiteral(", S.DATUM_SPREMEMBE DATUM_SPREMEMBE ");
 }
 
-// The number of a new entry: one more than the highest, 1 for the first or when the query fails.
-int nextArchiveNumber(TOracleDataSet& qw) {
-    int number = 1;
-    try {
-        OpenStatement(qw, QStringLiteral("SELECT MAX(ID) M FROM DOKUMENTI_ARHIV "));
-        if (!qw.IsEmpty())
-            number = int(qw.FieldByName(u"M").AsInteger()) + 1;
-    } catch (const std::exception&) {
-    }
+// The number of a new entry: one more than the highest, 1 for the first. A failed query or a
+// table without a number left is an error: a number is never guessed.
+qint64 nextArchiveNumber(TOracleDataSet& qw) {
+    const QString query = QStringLiteral("SELECT MAX(ID) M FROM DOKUMENTI_ARHIV ");
+    OpenStatement(qw, query);
+    const TField& highest = qw.FieldByName(u"M");
+    const qint64 number = highest.IsNull() ? 0 : highest.AsInteger();
     qw.Close();
-    return number;
+    if (number == std::numeric_limits<qint64>::max())
+        throw EOracleError(
+            QStringLiteral("DOKUMENTI_ARHIV has no entry number left after %1").arg(number), query);
+    return number + 1;
 }
 
 // Runs one step of storing; on failure the row query is shown and the error passed on.
@@ -65,7 +68,8 @@ struct LetterNumbers {
     int vesselId;
 };
 
-// Stores one entry on DM: the row, then the file's bytes.
+// Stores one entry on DM: the row with the file's bytes, in one post, so that the archive holds
+// both or neither. An entry that holds the new number already is never changed.
 void storeEntry(int templateId, const QString& filePath, const QString& userName,
                 const std::optional<LetterNumbers>& letter) {
     TOracleDataSet& qw = *DM->Qw;
@@ -73,22 +77,24 @@ void storeEntry(int templateId, const QString& filePath, const QString& userName
         RunSchemaStatement(qw, CreateArchiveIndexStatement());
     // New numbers are drawn one process at a time; the post's commit lets the next one go.
     DM->OracleSession1->Lock(QStringLiteral("DOKUMENTI_ARHIV"));
-    const int number = nextArchiveNumber(qw);
+    const qint64 number = nextArchiveNumber(qw);
     const QString rowQuery = selectArchiveColumns(letter.has_value()) +
                              QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") +
                              QStringLiteral(" WHERE S.ID=") + QString::number(number);
     const QDate today = QDate::currentDate();
     storeStep(rowQuery, [&] {
         OpenStatement(qw, rowQuery);
-        if (qw.IsEmpty()) {
-            qw.Append();
-            qw.FieldByName(u"ID").SetAsInteger(number);
-            qw.FieldByName(u"STEVILKA_VZORCA").SetAsInteger(templateId);
-            qw.FieldByName(u"USER_KREIRANJA").SetAsString(userName);
-            qw.FieldByName(u"DATUM_KREIRANJA").SetValue(today);
-        } else {
-            qw.Edit();
-        }
+        if (!qw.IsEmpty())
+            throw EOracleError(
+                QStringLiteral("ORA-00001: unique constraint violated: DOKUMENTI_ARHIV holds "
+                               "entry %1 already")
+                    .arg(number),
+                rowQuery);
+        qw.Append();
+        qw.FieldByName(u"ID").SetAsInteger(number);
+        qw.FieldByName(u"STEVILKA_VZORCA").SetAsInteger(templateId);
+        qw.FieldByName(u"USER_KREIRANJA").SetAsString(userName);
+        qw.FieldByName(u"DATUM_KREIRANJA").SetValue(today);
         qw.FieldByName(u"DOKUMENT").SetAsString(filePath.left(pathLimit));
         if (letter) {
             qw.FieldByName(u"IDOPOMINA").SetAsInteger(letter->letterId);
@@ -97,14 +103,6 @@ void storeEntry(int templateId, const QString& filePath, const QString& userName
         }
         qw.FieldByName(u"USER_SPREMEMBE").SetAsString(userName);
         qw.FieldByName(u"DATUM_SPREMEMBE").SetValue(today);
-        qw.Post();
-    });
-    storeStep(rowQuery, [&] {
-        qw.Close();
-        qw.Open();
-        if (qw.IsEmpty())
-            return;
-        qw.Edit();
         qw.FieldByName(u"DATOTEKA").LoadFromFile(filePath);
         qw.Post();
     });
@@ -116,7 +114,12 @@ void storeEntry(int templateId, const QString& filePath, const QString& userName
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
                      const QString& userName) {
     CreateDataModule(&session);
-    storeEntry(templateId, filePath, userName, std::nullopt);
+    try {
+        storeEntry(templateId, filePath, userName, std::nullopt);
+    } catch (...) {
+        FreeDataModule();
+        throw;
+    }
     FreeDataModule();
 }
 

@@ -5,8 +5,9 @@
 class TOracleSession;
 
 // Files a produced document in DOKUMENTI_ARHIV with its template number and user, through a
-// data module of its own. The row query's text is shown and the error thrown when the row or
-// the file's bytes cannot be stored; the row then stays, without the bytes.
+// data module of its own: the row and the file's bytes in one commit. When the number cannot be
+// drawn, the file cannot be read or the row cannot be stored, nothing is stored and the error is
+// thrown (the row query's text shown for the last two).
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
                      const QString& userName);
 

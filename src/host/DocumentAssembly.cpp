@@ -1,6 +1,7 @@
 #include "DocumentAssembly.h"
 
 #include "AutomationError.h"
+#include "LastError.h"
 #include "ModuleTables.h"
 #include "UserInteraction.h"
 
@@ -36,10 +37,12 @@ int FillWordDocument(const QString& templateFile, const QString& documentFile, i
     WordApplicationRef word = ObtainWord();
     try {
         word->Documents().Open(templateFile);
-    } catch (const AutomationError&) {
+    } catch (const AutomationError& error) {
         word->Quit();
-        if (variant == AssemblyVariant::Export)
+        if (variant == AssemblyVariant::Export) {
             ShowMessage(MessageTexts[16] + templateFile);
+            ReportFailureReason(error.reason());
+        }
         return 1;
     }
     WordDocument& document = word->ActiveDocument();

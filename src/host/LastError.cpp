@@ -1,5 +1,6 @@
 #include "LastError.h"
 
+#include "HostLog.h"
 #include "OracleError.h"
 
 #include <string>
@@ -18,6 +19,11 @@ void ClearLastError() {
 
 void SetLastError(const QString& message) {
     lastError = message.toStdString();
+}
+
+void ReportFailureReason(const QString& reason) {
+    SetLastError(reason);
+    qCInfo(lcHost).noquote() << reason;
 }
 
 QString TextArgument(const char* text) {

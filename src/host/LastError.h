@@ -11,6 +11,9 @@ class TOracleSession;
 const char* LastErrorText();
 void ClearLastError();
 void SetLastError(const QString& message);
+// Keeps the reason of a failure the call reports itself (after its message) as the last error
+// and logs it.
+void ReportFailureReason(const QString& reason);
 
 // A text argument of the C interface: UTF-8, a null pointer being the empty text.
 QString TextArgument(const char* text);

@@ -1,5 +1,6 @@
 #include "TemplateQuery.h"
 
+#include "LastError.h"
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
 #include "TextHelpers.h"
@@ -98,8 +99,9 @@ bool RunTemplateQuery(const QString& text) {
                     BookmarkCount = pair;
                 }
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             ShowMessage(MessageTexts[15] + QStringLiteral("\r\r\r") + statement);
+            ReportFailureReason(QString::fromUtf8(error.what()));
             q1.Close();
             return false;
         }

@@ -1,9 +1,15 @@
+#include "OracleDataSet.h"
 #include "TestDatabase.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -15,6 +21,13 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The archive table as the program creates it.
+const QString archiveTable = "CREATE TABLE DOKUMENTI_ARHIV (ID INTEGER, STEVILKA_VZORCA INTEGER, "
+                             "DOKUMENT VARCHAR2(255), KOMENTAR VARCHAR2(255), IDOPOMINA INTEGER, "
+                             "IDPLOVILA INTEGER, IDKUPCA INTEGER, VZOREC VARCHAR2(255), DATOTEKA "
+                             "BLOB, USER_KREIRANJA VARCHAR2(20), DATUM_KREIRANJA DATE, "
+                             "USER_SPREMEMBE VARCHAR2(20), DATUM_SPREMEMBE DATE)";
 
 } // namespace
 
@@ -38,14 +51,22 @@ private slots:
     void batchFromParameterFile();
     void badTemplates_data();
     void badTemplates();
+    void archiveEntries_data();
+    void parameterListsFromPipes_data();
+    void parameterListsFromPipes();
+    void batchStopsWhenConnectionIsLost();
+    void interruptedBatchLosesNothing();
+    void archiveEntries();
 
 private:
+    void checkArchive(const QStringList& folders);
     struct Result {
         int status;
         QString out;
         QString err;
     };
-    Result sorvi(const QStringList& arguments, const QProcessEnvironment& environment = {});
+    Result sorvi(const QStringList& arguments, const QProcessEnvironment& environment = {},
+                 const QString& program = SORVI_PROGRAM);
 
     std::unique_ptr<TestDatabase> database_;
 };
@@ -54,8 +75,8 @@ void tst_App::init() {
     database_ = std::make_unique<TestDatabase>();
 }
 
-tst_App::Result tst_App::sorvi(const QStringList& arguments,
-                               const QProcessEnvironment& environment) {
+tst_App::Result tst_App::sorvi(const QStringList& arguments, const QProcessEnvironment& environment,
+                               const QString& program) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("SORVI_DB"));
@@ -66,7 +87,7 @@ tst_App::Result tst_App::sorvi(const QStringList& arguments,
     for (const QString& key : environment.keys())
         env.insert(key, environment.value(key));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SORVI_PROGRAM), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         qFatal("sorvi did not finish");
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -142,6 +163,9 @@ void tst_App::badInput_data() {
     QTest::newRow("server not reachable")
         << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
         << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
+    QTest::newRow("malformed server URL")
+        << QStringList{"init", "--db", "postgresql://pisarna:skrito@server:notaport/marina"} << 1
+        << "Invalid PostgreSQL URL postgresql://pisarna@server:notaport/marina";
     QTest::newRow("no office tables")
         << QStringList{"document", "--db", "EMPTY", "--template", "1"} << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
@@ -244,6 +268,9 @@ void tst_App::documentFailures_data() {
         << "Napaka v SQL queriju\n\n\nSELECT NOPE FROM KUPCI";
     QTest::newRow("template not there")
         << QStringList{"--template", "9"} << 1 << "Vzorca ne morem odpreti!";
+    QTest::newRow("template not a document")
+        << QStringList{"--template", "1", "--template-file", "LINES"} << 1
+        << "Vzorca ne morem odpreti!LINES";
     QTest::newRow("output folder missing")
         << QStringList{"--template", "1", "--output", "/nonexistent/folder/x.docx"} << 1
         << "/nonexistent/folder/x.docx";
@@ -266,8 +293,15 @@ void tst_App::documentFailures() {
     arguments.replaceInStrings("LINES", lines.fileName());
     const Result result = sorvi(QStringList{"document", "--db", database_->url()} + arguments);
     QCOMPARE(result.status, status);
+    says.replace("LINES", lines.fileName());
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
     QVERIFY(!result.err.contains('\r'));
+    // The system's message stays as it is; the database's or the file's reason follows it.
+    if (says.startsWith("Napaka") || says.startsWith("Vzorca")) {
+        const QString below = result.err.mid(result.err.indexOf(says) + says.size());
+        QVERIFY2(below.startsWith("\nsorvi document: ") && below.trimmed().size() > 16,
+                 qPrintable(result.err));
+    }
     auto session = database_->connect();
     const bool archived =
         session->TableNames().contains("DOKUMENTI_ARHIV") &&
@@ -295,15 +329,21 @@ void tst_App::batchFromParameterFile() {
 void tst_App::badTemplates_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("reason");
     QTest::newRow("truncated zip") << "truncated"
-                                   << "Vzorca ne morem odpreti!";
+                                   << "Vzorca ne morem odpreti!"
+                                   << "damaged zip package";
     QTest::newRow("folder") << "folder"
-                            << "Vzorca ne morem odpreti!";
+                            << "Vzorca ne morem odpreti!"
+                            << "is a folder, not a file";
     QTest::newRow("named pipe") << "fifo"
-                                << "Vzorca ne morem odpreti!";
+                                << "Vzorca ne morem odpreti!"
+                                << "is a named pipe, not a file";
     QTest::newRow("output is the template") << "same"
+                                            << "would replace its template"
                                             << "would replace its template";
     QTest::newRow("output is a link to the template") << "link"
+                                                      << "would replace its template"
                                                       << "would replace its template";
 }
 
@@ -312,6 +352,7 @@ void tst_App::badTemplates_data() {
 void tst_App::badTemplates() {
     QFETCH(QString, kind);
     QFETCH(QString, says);
+    QFETCH(QString, reason);
     QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
     const QString folder = database_->folder();
     const QString demo = folder + "/demo.docx";
@@ -343,6 +384,7 @@ void tst_App::badTemplates() {
                "SELECT 'x' V FROM DUAL", "--template-file", templateFile, "--output", output});
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QVERIFY2(result.err.contains(reason), qPrintable(result.err));
     if (kind == "same" || kind == "link")
         QCOMPARE(readFile(templateFile), before);
     else
@@ -350,6 +392,277 @@ void tst_App::badTemplates() {
     auto session = database_->connect();
     QVERIFY(!session->TableNames().contains("DOKUMENTI_ARHIV") ||
             run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0) == 0);
+}
+
+void tst_App::archiveEntries_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("entry with its document") << "2147483649"
+                                             << "2147483649" << 0 << "" << QByteArray("PK letter");
+    // Older versions could leave an entry without its bytes.
+    QTest::newRow("entry without its document")
+        << "2147483648"
+        << "2147483648" << 1 << "sorvi archive: archived document 2147483648 holds no file"
+        << QByteArray();
+    QTest::newRow("empty document") << "2147483650"
+                                    << "2147483650" << 1 << "holds no file" << QByteArray();
+}
+
+void tst_App::archiveEntries() {
+    QFETCH(QString, id);
+    QFETCH(QString, listed);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QFETCH(QByteArray, written);
+    auto session = database_->connect();
+    run(*session, archiveTable);
+    const QList<QPair<qlonglong, QVariant>> entries{{2147483648LL, QVariant()},
+                                                    {2147483649LL, QByteArray("PK letter")},
+                                                    {2147483650LL, QByteArray("")}};
+    for (const auto& [number, bytes] : entries)
+        run(*session,
+            "INSERT INTO DOKUMENTI_ARHIV (ID, STEVILKA_VZORCA, DATOTEKA) VALUES (:ID, 1, :B)",
+            {{"ID", number}, {"B", bytes}});
+    session->Commit();
+    Result result = sorvi({"archive", "list", "--db", database_->url()});
+    QCOMPARE(result.status, 0);
+    QString line;
+    for (const QString& row : result.out.split('\n'))
+        if (row.simplified().startsWith(listed + ' '))
+            line = row;
+    QVERIFY2(line.contains(written.isEmpty() ? "missing" : QString::number(written.size())),
+             qPrintable(result.out));
+    const QString file = database_->folder() + "/copy.docx";
+    result = sorvi({"archive", "get", id, "-o", file, "--db", database_->url()});
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QCOMPARE(QFile::exists(file), !written.isEmpty());
+    QFile copy(file);
+    if (copy.open(QIODevice::ReadOnly))
+        QCOMPARE(copy.readAll(), written);
+}
+
+void tst_App::parameterListsFromPipes_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("standard input") << "-";
+    QTest::newRow("pipe") << "/dev/stdin";
+    QTest::newRow("FIFO") << "FIFO";
+}
+
+void tst_App::parameterListsFromPipes() {
+    QFETCH(QString, source);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    const QByteArray lists = "1;1\n\n2;2\n";
+    QProcess writer;
+    QString feed;
+    if (source == "FIFO") {
+        source = database_->folder() + "/lists.fifo";
+        QCOMPARE(QProcess::execute("mkfifo", {source}), 0);
+        writer.start("sh", {"-c", "printf '1;1\\n\\n2;2\\n' > \"$0\"", source});
+    } else {
+        feed = QString::fromUtf8(lists);
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", database_->folder() + "/data");
+    process.setProcessEnvironment(env);
+    process.start(SORVI_PROGRAM,
+                  {"document", "--db", database_->url(), "--template", "2", "--params-file", source,
+                   "--output", database_->folder() + "/out-{n}.odt"});
+    process.write(feed.toUtf8());
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(writer.state() == QProcess::NotRunning || writer.waitForFinished(10000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QVERIFY(process.readAllStandardOutput().contains("2 documents produced, 0 failed"));
+    QVERIFY(QFile::exists(database_->folder() + "/out-3.odt"));
+}
+
+void tst_App::batchStopsWhenConnectionIsLost() {
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    QFile lines(database_->folder() + "/lines.txt");
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= 40; ++line)
+        lines.write(QByteArray::number(line) + ";1\n");
+    lines.close();
+    QStringList document{
+        "--db",          database_->url(), "--template", "2",
+        "--params-file", lines.fileName(), "--output",   database_->folder() + "/out-{n}.odt"};
+    Result result;
+    if (database_->postgres()) {
+        // The server ends the connection while line 3 runs its statement.
+        document << "--sql"
+                 << "SELECT CASE WHEN :N = 3 THEN pg_terminate_backend(pg_backend_pid()) END X "
+                    "FROM DUAL";
+        result = sorvi(QStringList{"document"} + document);
+    } else {
+        // The database file cannot grow any more: an I/O error, as when its disk goes away.
+        const QString limited = "trap '' XFSZ; ulimit -f 128; exec \"$0\" document \"$@\"";
+        result = sorvi(QStringList{"-c", limited, SORVI_PROGRAM} + document, {}, "sh");
+    }
+    QCOMPARE(result.status, 1);
+    static const QRegularExpression summary(
+        "^(\\d+) documents produced, 1 failed: line (\\d+); (\\d+) not tried, from line (\\d+)$",
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = summary.match(result.out);
+    QVERIFY2(match.hasMatch(), qPrintable(result.out + result.err));
+    const int produced = match.captured(1).toInt();
+    const int failed = match.captured(2).toInt();
+    QCOMPARE(failed, produced + 1);
+    QCOMPARE(match.captured(3).toInt(), 40 - failed);
+    QCOMPARE(match.captured(4).toInt(), failed + 1);
+    const QString lost = QString("sorvi document: line %1: The connection to %2 was lost: ")
+                             .arg(failed)
+                             .arg(database_->url());
+    QVERIFY2(result.err.contains(lost), qPrintable(result.err));
+    for (const QString& line : result.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.size() > QString("sorvi document: ").size(), qPrintable(result.err));
+    auto session = database_->connect();
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), produced);
+}
+
+// Every entry holds exactly its document's bytes and names a document no other entry names;
+// the embedded database passes its integrity check.
+void tst_App::checkArchive(const QStringList& folders) {
+    if (!database_->postgres()) {
+        const QString connection = QStringLiteral("sorvi-integrity");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(database_->url().mid(int(qstrlen("sqlite:"))));
+            QSqlQuery check(db);
+            QVERIFY(db.open() && check.exec("PRAGMA integrity_check") && check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    auto session = database_->connect();
+    TOracleDataSet entries;
+    entries.SetSession(session.get());
+    entries.SQL() << "SELECT ID, DOKUMENT, DATOTEKA FROM DOKUMENTI_ARHIV ORDER BY ID";
+    entries.Open();
+    QCOMPARE(entries.Fields(0).AsString(), QStringLiteral("2147483647"));
+    QCOMPARE(entries.Fields(2).AsBytes(), QByteArray("old"));
+    QSet<QString> documents;
+    for (entries.Next(); !entries.Eof(); entries.Next()) {
+        const QString document = entries.Fields(1).AsString();
+        QVERIFY2(!documents.contains(document), qPrintable(document));
+        documents.insert(document);
+        QFile file(document);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(document));
+        QVERIFY2(file.readAll() == entries.Fields(2).AsBytes(), qPrintable(document));
+    }
+    for (const QString& folder : folders)
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QVERIFY2(name.startsWith("out-") && name.endsWith(".odt"), qPrintable(name));
+}
+
+void tst_App::interruptedBatchLosesNothing() {
+    // On PostgreSQL the batch runs on a cluster of its own, which the test stops.
+    const QString cluster =
+        QDir::tempPath() +
+        QStringLiteral("/sorvi-crash-%1").arg(QCoreApplication::applicationPid());
+    struct OwnCluster {
+        std::unique_ptr<TestDatabase>& database;
+        QString folder;
+        ~OwnCluster() {
+            database.reset();
+            if (!folder.isEmpty())
+                QProcess::execute(SORVI_POSTGRES_CLUSTER, {"stop", folder});
+        }
+    } own{database_, {}};
+    if (database_->postgres()) {
+        QCOMPARE(QProcess::execute(SORVI_POSTGRES_CLUSTER, {"start", cluster}), 0);
+        own.folder = cluster;
+        const QByteArray shared = qgetenv("SORVI_TEST_POSTGRES");
+        qputenv("SORVI_TEST_POSTGRES", cluster.toUtf8());
+        database_ = std::make_unique<TestDatabase>();
+        qputenv("SORVI_TEST_POSTGRES", shared);
+    }
+    const QString url = database_->url();
+    QCOMPARE(sorvi({"init", "--demo", "--db", url}).status, 0);
+    {
+        auto session = database_->connect();
+        run(*session, archiveTable);
+        run(*session, "INSERT INTO DOKUMENTI_ARHIV (ID, DATOTEKA) VALUES (2147483647, 'old')");
+        session->Commit();
+    }
+    constexpr int lines = 30;
+    QFile list(database_->folder() + "/lines.txt");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= lines; ++line)
+        list.write(QByteArray::number(line) + ";1\n");
+    list.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", database_->folder() + "/data");
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("interruptions drawn with seed %u", seed);
+    QRandomGenerator random(seed);
+    constexpr int tries = 6;
+    QStringList folders;
+    for (int attempt = 0; attempt <= tries; ++attempt) {
+        const bool last = attempt == tries;
+        const bool stopServer = database_->postgres() && attempt % 2 == 1;
+        const QString folder = database_->folder() + QStringLiteral("/run-%1").arg(attempt);
+        QVERIFY(QDir().mkpath(folder));
+        folders << folder;
+        QProcess batch;
+        batch.setProcessEnvironment(env);
+        batch.start(SORVI_PROGRAM, {"document", "--db", url, "--template", "2", "--params-file",
+                                    list.fileName(), "--output", folder + "/out-{n}.odt"});
+        QVERIFY(batch.waitForStarted());
+        if (last) {
+            // The run after the interruptions goes through, its numbers after theirs.
+            QVERIFY(batch.waitForFinished(60000));
+            QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+            QVERIFY(batch.readAllStandardOutput().contains("30 documents produced, 0 failed"));
+            break;
+        }
+        // Interrupted as soon as a document drawn at random has been written.
+        const QString awaited = folder + QStringLiteral("/out-%1.odt").arg(random.bounded(1, 15));
+        QDeadlineTimer deadline(30000);
+        while (!QFile::exists(awaited) && batch.state() == QProcess::Running &&
+               !deadline.hasExpired())
+            batch.waitForFinished(0);
+        QVERIFY2(QFile::exists(awaited), qPrintable(awaited));
+        // ...and a moment later, drawn at random too: the document's archive step is under way.
+        QElapsedTimer moment;
+        moment.start();
+        const qint64 delay = random.bounded(4000);
+        while (moment.nsecsElapsed() / 1000 < delay) {
+        }
+        if (stopServer) {
+            QCOMPARE(QProcess::execute(SORVI_POSTGRES_CLUSTER, {"crash", cluster}), 0);
+            QVERIFY(batch.waitForFinished(30000));
+            const QString out = QString::fromUtf8(batch.readAllStandardOutput());
+            const QString err = QString::fromUtf8(batch.readAllStandardError());
+            QCOMPARE(batch.exitCode(), 1);
+            QVERIFY2(err.contains("was lost") && out.contains("not tried, from line"),
+                     qPrintable(out + err));
+            QCOMPARE(QProcess::execute(SORVI_POSTGRES_CLUSTER, {"resume", cluster}), 0);
+        } else {
+            batch.kill();
+            QVERIFY(batch.waitForFinished(30000));
+        }
+        checkArchive(folders);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    checkArchive(folders);
+    if (QTest::currentTestFailed())
+        return;
+    auto session = database_->connect();
+    auto numbers =
+        run(*session, "SELECT COUNT(*), COUNT(DISTINCT ID), MIN(ID) FROM DOKUMENTI_ARHIV");
+    QCOMPARE(numbers->FieldAsInteger(0), numbers->FieldAsInteger(1));
+    QCOMPARE(numbers->FieldAsInteger(2), 2147483647);
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV WHERE DOKUMENT LIKE :F",
+                 {{"F", folders.last() + "/%"}})
+                 ->FieldAsInteger(0),
+             lines);
 }
 
 QTEST_GUILESS_MAIN(tst_App)

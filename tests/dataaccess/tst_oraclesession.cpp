@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class tst_OracleSession : public QObject {
     Q_OBJECT
 
@@ -22,6 +25,7 @@ private slots:
     void badDatabases_data();
     void badDatabases();
     void urlNeverShowsPassword();
+    void lostConnection();
 
 private:
     std::unique_ptr<TestDatabase> database_;
@@ -136,6 +140,27 @@ void tst_OracleSession::badDatabases_data() {
                              << "names no file";
     QTest::newRow("postgres without db") << "postgresql://u@/"
                                          << "names no database";
+    // A malformed URL is named without its password.
+    QTest::newRow("port not a number")
+        << "postgresql://u:secret@host:notaport/db"
+        << "Invalid PostgreSQL URL postgresql://u@host:notaport/db: Invalid port or port number "
+           "out of range";
+    QTest::newRow("port too large")
+        << "postgresql://u:secret@host:99999/db"
+        << "Invalid PostgreSQL URL postgresql://u@host:99999/db: Invalid port or port number out "
+           "of range";
+    QTest::newRow("unmatched [") << "postgresql://u:secret@[host/db"
+                                 << "Invalid PostgreSQL URL postgresql://u@[host/db: Expected ']' "
+                                    "to match '[' in hostname";
+    QTest::newRow("space in the host")
+        << "postgresql://u:secret@ho st/db"
+        << "Invalid PostgreSQL URL postgresql://u@ho st/db: Invalid hostname (contains invalid "
+           "characters)";
+    QTest::newRow("space in the password")
+        << "postgresql://u:sec ret@host/db"
+        << "Invalid PostgreSQL URL postgresql://u@host/db: Invalid password (not shown)";
+    QTest::newRow("@ in the password") << "postgresql://u:se@cret@host:x/db"
+                                       << "Invalid PostgreSQL URL postgresql://u@host:x/db: ";
 }
 
 void tst_OracleSession::badDatabases() {
@@ -154,8 +179,10 @@ void tst_OracleSession::badDatabases() {
         QFAIL("a bad database was opened");
     } catch (const EOracleError& error) {
         QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(QLatin1String("cret")), qPrintable(error.message()));
     }
     QVERIFY(!session.Connected());
+    QVERIFY(!session.DisplayName().contains(QLatin1String("cret")));
 }
 
 void tst_OracleSession::urlNeverShowsPassword() {
@@ -169,6 +196,55 @@ void tst_OracleSession::urlNeverShowsPassword() {
         DatabaseUrl::parse(QStringLiteral("postgresql://clerk@/harbour?host=/run/pg"));
     QCOMPARE(socket.host, QStringLiteral("/run/pg"));
     QCOMPARE(socket.database, QStringLiteral("harbour"));
+}
+
+namespace {
+
+// Makes the session's database unreachable in the middle of a transaction: the server ends the
+// session's connection, or the embedded database's file cannot grow any more (an I/O error).
+void loseConnection(TOracleSession& session, bool postgres) {
+    if (postgres) {
+        run(session, QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid()) FROM DUAL"));
+        return;
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full = limit;
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    struct Restore {
+        const rlimit& limit;
+        ~Restore() { setrlimit(RLIMIT_FSIZE, &limit); }
+    } restore{full};
+    run(session, QStringLiteral("INSERT INTO B (X) VALUES (:X)"),
+        {{QStringLiteral("X"), QByteArray(1 << 20, 'x')}});
+    session.Commit();
+}
+
+} // namespace
+
+void tst_OracleSession::lostConnection() {
+    run(*session_, QStringLiteral("CREATE TABLE B (X BLOB)"));
+    run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    const QString lost =
+        QStringLiteral("The connection to %1 was lost: ").arg(session_->DisplayName());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                loseConnection(*session_, database_->postgres());
+            else
+                run(*session_, QStringLiteral("SELECT COUNT(*) FROM T"));
+            QFAIL("a statement ran on a lost connection");
+        } catch (const EOracleError& error) {
+            QVERIFY2(error.message().startsWith(lost), qPrintable(error.message()));
+            QVERIFY(error.message().size() > lost.size()); // with the database's reason
+        }
+        QVERIFY(session_->ConnectionLost());
+    }
+    session_->Rollback();
+    QVERIFY(!session_->InTransaction());
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_OracleSession)

@@ -16,7 +16,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTest>
+
+#include <limits>
+#include <sys/stat.h>
 
 using TestDocuments::Format;
 
@@ -40,6 +44,10 @@ private slots:
     void longUserNameReachesCaller();
     void longPathIsCutForTheRowOnly();
     void reprintShowsLatestEntry();
+    void archiveNumbers_data();
+    void existingOutputFile_data();
+    void existingOutputFile();
+    void archiveNumbers();
 
 private:
     int sorvi(int id, const QString& sql, const QString& params, const QString& tpl,
@@ -211,15 +219,21 @@ void tst_SorviExport::resultsAndMessages_data() {
     QTest::addColumn<QString>("templateFile");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
     QTest::newRow("template file missing") << 1 << ""
-                                           << "missing.docx" << 1 << "";
+                                           << "missing.docx" << 1 << ""
+                                           << "";
     QTest::newRow("statement fails")
         << 1 << "SELECT IME FROM KUPCI; SELECT NOPE FROM KUPCI"
-        << "" << 0 << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI";
+        << "" << 0 << "Napaka v SQL queriju\r\r\rSELECT NOPE FROM KUPCI"
+        << (qEnvironmentVariableIsEmpty("SORVI_TEST_POSTGRES") ? "no such column: NOPE"
+                                                               : "column \"nope\" does not exist");
     QTest::newRow("not a document") << 1 << ""
-                                    << "notes.docx" << 1 << "Vzorca ne morem odpreti!NOTES";
+                                    << "notes.docx" << 1 << "Vzorca ne morem odpreti!NOTES"
+                                    << "cannot open: not a word-processing document";
     QTest::newRow("template row missing") << 7 << ""
-                                          << "" << 1 << "Vzorca ne morem odpreti!";
+                                          << "" << 1 << "Vzorca ne morem odpreti!"
+                                          << "";
 }
 
 void tst_SorviExport::resultsAndMessages() {
@@ -228,6 +242,15 @@ void tst_SorviExport::resultsAndMessages() {
     QFETCH(QString, templateFile);
     QFETCH(int, result);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules("sorvi.host.info=true");
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (qstrcmp(context.category, "sorvi.host") == 0)
+                logged << text;
+        });
     QFile notes(path("notes.docx"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("plain text, no word-processing document");
@@ -235,7 +258,13 @@ void tst_SorviExport::resultsAndMessages() {
     const QString tpl = templateFile.isEmpty() ? QString() : path(templateFile);
     message.replace(QStringLiteral("NOTES"), path("notes.docx"));
     QCOMPARE(sorvi(templateId, sql, {}, tpl, {}), result);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules({});
     QCOMPARE(messages_, message.isEmpty() ? QStringList() : QStringList{message});
+    // The message stays the system's; the last error and the log say why.
+    const QString lastError = QString::fromUtf8(sorvi_last_error());
+    QVERIFY2(lastError.contains(reason, Qt::CaseInsensitive), qPrintable(lastError));
+    QCOMPARE(logged, message.isEmpty() ? QStringList() : QStringList{lastError});
     QCOMPARE(archived(), -1);
     QVERIFY(!QFile::exists(path("izpis.docx")));
 }
@@ -339,6 +368,93 @@ void tst_SorviExport::reprintShowsLatestEntry() {
     ShowArchivedDocument(36, "info");
     QCOMPARE(messages_, QStringList{"Ovaj ispis nije bio pohranjen!"});
     FreeDataModule();
+}
+
+void tst_SorviExport::archiveNumbers_data() {
+    QTest::addColumn<QString>("archiveTable");
+    QTest::addColumn<QList<qint64>>("existing");
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("entries");
+    const QString archive = CreateArchiveStatement();
+    QTest::newRow("first entry") << archive << QList<qint64>{} << 1 << 0 << QString()
+                                 << QStringList{"1 produced"};
+    QTest::newRow("past 2^31, three documents")
+        << archive << QList<qint64>{2147483647} << 3 << 0 << QString()
+        << QStringList{"2147483647 old", "2147483648 produced", "2147483649 produced",
+                       "2147483650 produced"};
+    QTest::newRow("no number left")
+        << archive << QList<qint64>{std::numeric_limits<qint64>::max()} << 1 << -1
+        << "DOKUMENTI_ARHIV has no entry number left after 9223372036854775807"
+        << QStringList{"9223372036854775807 old"};
+    // A database that refuses the bytes stores no row either.
+    QTest::newRow("bytes refused")
+        << QString(archive).replace("DATOTEKA BLOB", "DATOTEKA VARCHAR2(3)") << QList<qint64>{} << 1
+        << -1 << QString() << QStringList{};
+}
+
+void tst_SorviExport::archiveNumbers() {
+    QFETCH(QString, archiveTable);
+    QFETCH(QList<qint64>, existing);
+    QFETCH(int, documents);
+    QFETCH(int, result);
+    QFETCH(QString, error);
+    QFETCH(QStringList, entries);
+    run(*session_, archiveTable);
+    for (qint64 id : existing)
+        run(*session_, "INSERT INTO DOKUMENTI_ARHIV (ID, DATOTEKA) VALUES (:ID, 'old')",
+            {{"ID", qlonglong(id)}});
+    session_->Commit();
+    for (int d = 0; d < documents; ++d) {
+        QCOMPARE(sorvi(1, {}, {}, {}, {}), result);
+        QVERIFY2(QString::fromUtf8(sorvi_last_error()).contains(error), sorvi_last_error());
+        session_->Rollback();
+    }
+    QFile produced(path("izpis.docx"));
+    QVERIFY(produced.open(QIODevice::ReadOnly));
+    const QByteArray document = produced.readAll();
+    TOracleDataSet rows;
+    rows.SetSession(session_.get());
+    rows.SQL() << "SELECT ID, DATOTEKA FROM DOKUMENTI_ARHIV ORDER BY ID";
+    rows.Open();
+    QStringList found;
+    for (; !rows.Eof(); rows.Next()) {
+        const QByteArray bytes = rows.Fields(1).AsBytes();
+        found << rows.Fields(0).AsString() + (bytes == document ? " produced" : " " + bytes);
+    }
+    QCOMPARE(found, entries);
+    QVERIFY(!DM);
+}
+
+void tst_SorviExport::existingOutputFile_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<qint64>("entries");
+    QTest::newRow("read-only file refused") << 0444 << -1 << qint64(-1);
+    QTest::newRow("replaced file keeps its mode") << 0640 << 0 << qint64(1);
+}
+
+void tst_SorviExport::existingOutputFile() {
+    QFETCH(int, mode);
+    QFETCH(int, result);
+    QFETCH(qint64, entries);
+    const QString output = path("izpis.docx");
+    QFile earlier(output);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier letter");
+    earlier.close();
+    QVERIFY(::chmod(QFile::encodeName(output).constData(), mode_t(mode)) == 0);
+    QCOMPARE(sorvi(1, {}, {}, {}, {}), result);
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(output).constData(), &after) == 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll() == "earlier letter", result != 0);
+    if (result != 0)
+        QVERIFY2(QByteArray(sorvi_last_error()).contains(": cannot save: the file is read-only"),
+                 sorvi_last_error());
+    QCOMPARE(archived(), entries);
 }
 
 QTEST_MAIN(tst_SorviExport)

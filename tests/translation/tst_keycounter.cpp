@@ -20,6 +20,7 @@ private slots:
     void missingCounterIsCreated();
     void existingCounter_data();
     void existingCounter();
+    void numberColumnPast2To53();
     void composedStatements_data();
     void composedStatements();
     void drawWaitsForTheCallersCommit();
@@ -143,6 +144,20 @@ void tst_KeyCounter::existingCounter_data() {
     QTest::newRow("without increment")
         << u"'Prevod_forme', 57, NULL, NULL, '1', 0"_s << u"Prevod_forme"_s << false << u"57"_s
         << u"Prevod_forme|57|<null>|<null>|1|0"_s;
+    QTest::newRow("past 2^31") << u"'Prevod_data', 2147483647, NULL, NULL, '1', 0"_s
+                               << u"Prevod_data"_s << true << u"2147483647"_s
+                               << u"Prevod_data|2147483648|<null>|<null>|1|0"_s;
+}
+
+void tst_KeyCounter::numberColumnPast2To53() {
+    // The family's own S_KLJUCI may declare STEVEC as NUMBER, which no double holds exactly.
+    run(*session_, u"DROP TABLE S_KLJUCI"_s);
+    run(*session_, QString(createCounters).replace(u"STEVEC INTEGER"_s, u"STEVEC NUMBER"_s));
+    addCounter(u"'Prevod_data', 9007199254740993, 'K', NULL, '1', 0"_s);
+    QCOMPARE(GetNextKey(*session_, u"Prevod_data"_s, true), u"K9007199254740993"_s);
+    session_->Commit();
+    QCOMPARE(run(*session_, u"SELECT STEVEC - 9007199254740000 FROM S_KLJUCI"_s)->FieldAsString(0),
+             u"994"_s);
 }
 
 void tst_KeyCounter::existingCounter() {
