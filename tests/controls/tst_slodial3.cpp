@@ -1,3 +1,4 @@
+#include "ModalWindow.h"
 #include "SloDial3.h"
 #include "VisibleText.h"
 
@@ -30,12 +31,6 @@ QList<QPushButton*> ButtonsOf(QWidget& form) {
     std::sort(buttons.begin(), buttons.end(),
               [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
     return buttons;
-}
-
-// Runs `step` inside the next modal loop that starts.
-void InNextModalLoop(std::function<void(QWidget*)> step) {
-    QMetaObject::invokeMethod(
-        qApp, [step] { step(QApplication::activeModalWidget()); }, Qt::QueuedConnection);
 }
 
 // Shows a form as the active window, so that keys reach its focused widget.
@@ -428,11 +423,11 @@ void tst_SloDial3::promptEnterOnAFocusedButton() {
     QFETCH(int, tabs);
     QFETCH(bool, accepted);
     SetUserInteraction(ShowSloDial3Form);
-    InNextModalLoop([&](QWidget* modal) {
-        QTest::keyClicks(modal->focusWidget(), QStringLiteral("7"));
+    const NextModalWindow<TDialogForm> prompt([&](TDialogForm& modal) {
+        QTest::keyClicks(Focused(modal), QStringLiteral("7"));
         for (int tab = 0; tab < tabs; ++tab)
-            QTest::keyClick(modal->focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+            QTest::keyClick(Focused(modal), Qt::Key_Tab);
+        QTest::keyClick(Focused(modal), Qt::Key_Return);
     });
     QString value = QStringLiteral("5");
     QCOMPARE(
@@ -536,11 +531,10 @@ void tst_SloDial3::shownFormIsPlacedAndAnswers() {
     SetUserInteraction(ShowSloDial3Form);
     QPoint shownAt;
     QString title;
-    InNextModalLoop([&](QWidget* modal) {
-        QVERIFY(qobject_cast<TMessageForm*>(modal));
-        shownAt = modal->pos();
-        title = modal->windowTitle();
-        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+    const NextModalWindow<TMessageForm> dialog([&](TMessageForm& modal) {
+        shownAt = modal.pos();
+        title = modal.windowTitle();
+        QTest::keyClick(Focused(modal), Qt::Key_Escape);
     });
     const int result =
         ShowMessageForm(QStringLiteral("Shranim?"), DialogKind::Question,
@@ -596,8 +590,8 @@ void tst_SloDial3::promptFormShowsEverything() {
 void tst_SloDial3::promptAcceptedStoresText() {
     SetUserInteraction(ShowSloDial3Form);
     QString seen;
-    InNextModalLoop([&](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    const NextModalWindow<TDialogForm> prompt([&](TDialogForm& modal) {
+        auto* edit = modal.findChild<QLineEdit*>(QStringLiteral("Edit"));
         seen = edit->selectedText();
         QTest::keyClicks(edit, QStringLiteral("-12"));
         QTest::keyClick(edit, Qt::Key_Return);
@@ -611,8 +605,8 @@ void tst_SloDial3::promptAcceptedStoresText() {
 
 void tst_SloDial3::promptCancelledLeavesValue() {
     SetUserInteraction(ShowSloDial3Form);
-    InNextModalLoop([](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    const NextModalWindow<TDialogForm> prompt([](TDialogForm& modal) {
+        auto* edit = modal.findChild<QLineEdit*>(QStringLiteral("Edit"));
         QTest::keyClicks(edit, QStringLiteral("99"));
         QTest::keyClick(edit, Qt::Key_Escape);
     });
