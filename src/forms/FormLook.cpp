@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 QFont DataControlFont() {
-    QFont font = WindowsFont(QStringLiteral("MS Sans Serif"));
+    QFont font = WindowsFont(QStringLiteral("MS Sans Serif"), FaceWidth::Narrow);
     font.setPixelSize(13);
     font.setBold(true);
     return font;

@@ -4,9 +4,15 @@
 
 class QString;
 
+// How wide a stand-in face may be.
+enum class FaceWidth {
+    Regular, // the metrics of the Windows face: layouts measured from its characters keep
+    Narrow,  // the narrowest metric-compatible face: texts fit the fixed widths of data controls
+};
+
 // A font of the Windows face `family`, as the forms ask for it. A face that Linux lacks is drawn
-// with the narrowest metric-compatible face installed rather than with fontconfig's default:
-// "MS Sans Serif" (a Windows bitmap face) with a sans serif of Arial Narrow's widths (Liberation
-// Sans Narrow, Nimbus Sans Narrow), else of Arial's (Liberation Sans, Arimo, Nimbus Sans), not
-// with the much wider DejaVu Sans, so that a date fits the letters grid's 66-pixel column.
-QFont WindowsFont(const QString& family);
+// with the first installed metric-compatible face rather than with fontconfig's much wider
+// default (DejaVu Sans): "MS Sans Serif" (a Windows bitmap face) with a face of Arial's widths
+// (Liberation Sans, Arimo, Nimbus Sans), or, Narrow, of Arial Narrow's (Liberation Sans Narrow,
+// Nimbus Sans Narrow) before those. Other families are asked for as they are.
+QFont WindowsFont(const QString& family, FaceWidth width = FaceWidth::Regular);
