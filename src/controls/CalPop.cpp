@@ -3,6 +3,7 @@
 #include "Dedit.h"
 #include "DeditDateText.h"
 #include "UserInteraction.h"
+#include "WindowsFonts.h"
 #include "ui_CalPop.h"
 
 #include <QGuiApplication>
@@ -67,7 +68,9 @@ bool IsLeapYear(int year) {
 // is 8 points, so Windows draws the request at 8 points; the face that stands in for it here is
 // given the same size, or the buttons would cover the weekday row and the month name.
 QFont DrawingFont() {
-    return QFont(QStringLiteral("MS Sans Serif"), 8);
+    QFont font = WindowsFont(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
 }
 
 } // namespace

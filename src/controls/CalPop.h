@@ -34,6 +34,8 @@ public:
     TDateEdit* OwnerEdit() const { return owner_; }
     // The cursor date.
     QDate CurrentDate() const { return currentDate_; }
+    // The font the popup draws with (bold for the header, the weekdays and the chosen day).
+    const QFont& Font() const { return font_; }
     // One third of a column's width, in pixels.
     int ColumnUnit() const { return columnUnit_; }
     // Height of one row, in pixels.

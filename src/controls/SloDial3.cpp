@@ -129,10 +129,19 @@ void TDialogForm::reject() {
 }
 
 void TDialogForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape &&
-        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    const bool plain =
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (event->key() == Qt::Key_Escape && plain) {
         if (cancelButton_ && cancelButton_->isEnabled())
             cancelButton_->click();
+        event->accept();
+        return;
+    }
+    // Enter presses the focused button; the default button only when no button has the focus.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain && focused &&
+        focused->isEnabled()) {
+        focused->click();
         event->accept();
         return;
     }
@@ -160,9 +169,11 @@ std::unique_ptr<TMessageForm> MakeMessageForm(const QString& text, DialogKind ki
     const int buttonHeight = DialogUnitsY(14, average);
     const int buttonSpacing = DialogUnitsX(4, average);
 
-    const QRect textRect = QFontMetrics(form->font())
-                               .boundingRect(QRect(0, 0, ScreenGeometry().width() / 2, 0),
-                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QString lines = MessageLines(text);
+    const QRect textRect =
+        QFontMetrics(form->font())
+            .boundingRect(QRect(0, 0, ScreenGeometry().width() / 2, 0),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines);
     const int textWidth = textRect.width();
     const int textHeight = textRect.height();
 
@@ -198,7 +209,7 @@ std::unique_ptr<TMessageForm> MakeMessageForm(const QString& text, DialogKind ki
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    message->setText(text);
+    message->setText(lines);
     message->setGeometry(iconTextWidth - textWidth + horizontalMargin, verticalMargin, textWidth,
                          textHeight);
 
@@ -214,7 +225,11 @@ std::unique_ptr<TMessageForm> MakeMessageForm(const QString& text, DialogKind ki
         const ButtonEntry& button = Buttons[position];
         QPushButton* created = form->AddButton(
             QString::fromUtf8(button.name), QString::fromUtf8(button.caption), button.modalResult);
-        created->setDefault(kindOfButton == defaultButton);
+        if (kindOfButton == defaultButton) {
+            // The default button has the focus when the dialog opens.
+            created->setDefault(true);
+            created->setFocus();
+        }
         if (kindOfButton == cancelButton)
             form->SetCancelButton(created);
         if (kindOfButton == DialogButton::Help)

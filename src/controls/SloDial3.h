@@ -27,7 +27,8 @@ int DialogUnitsX(int units, const AverageChar& average);
 int DialogUnitsY(int units, const AverageChar& average);
 
 // A modal form built in code. Its buttons close it with their modal results (0 keeps it open),
-// Escape presses its cancel button or does nothing, the close box answers cancel (2).
+// Enter presses the focused button (the default button when no button has the focus), Escape
+// presses its cancel button or does nothing, the close box answers cancel (2).
 class TDialogForm : public QDialog {
     Q_OBJECT
 public:
@@ -65,8 +66,8 @@ public:
 };
 
 // Builds the message dialog of a text, a kind and a set of buttons, unshown and centred on the
-// primary screen. Sizes derive from the form's font (the application font) in dialog units; the
-// text wraps at half the screen width.
+// primary screen, its default button focused. Sizes derive from the form's font (the application
+// font) in dialog units; the text wraps at half the screen width, and at its carriage returns.
 std::unique_ptr<TMessageForm> MakeMessageForm(const QString& text, DialogKind kind,
                                               DialogButtons buttons);
 // Builds the input dialog, unshown and centred: the prompt, an edit holding value (all selected,

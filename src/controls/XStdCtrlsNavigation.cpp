@@ -4,6 +4,7 @@
 #include "FormComponents.h"
 #include "PlatformErrors.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QSet>
 
@@ -28,6 +29,18 @@ bool formUsesEnter(const QWidget& control) {
         }
     }
     return false;
+}
+
+// The form's dialog-key handling of Esc: the window's own key handling (a dialog presses its
+// cancel button). True when the window used the key.
+bool formUsesEscape(const QWidget& control, const QKeyEvent& event) {
+    QWidget* window = control.window();
+    if (window == &control)
+        return false;
+    QKeyEvent offered(event.type(), event.key(), event.modifiers(), event.text());
+    offered.ignore();
+    QCoreApplication::sendEvent(window, &offered);
+    return offered.isAccepted();
 }
 
 // The control's own enabled and visible flags; its parents are not looked at.
@@ -88,7 +101,9 @@ bool KeyboardNavigation::HandleKeyPress(QKeyEvent& event) {
     if (isEnter(event)) {
         if (shiftState(event) != Qt::NoModifier || !formUsesEnter(control_))
             RunHandler([&] { KeyDown(event); });
-    } else if (event.key() != Qt::Key_Escape) {
+    } else if (event.key() == Qt::Key_Escape) {
+        formUsesEscape(control_, event);
+    } else {
         return false;
     }
     event.accept();

@@ -49,7 +49,8 @@ protected:
     // Tab or Shift+Tab after the form's standard tab order has had it: follows the link.
     void FollowTabKey(const QKeyEvent& event);
     // Enter and Esc: a plain Enter goes to the form's active default button when there is
-    // one, else it follows the link; neither goes further. False for other keys.
+    // one, else it follows the link; Esc is offered to the window (a dialog's cancel button
+    // takes it); neither goes further. False for other keys.
     bool HandleKeyPress(QKeyEvent& event);
     // The focus arrived or left; switches between the normal and the focused colours.
     void FocusIn();
@@ -81,8 +82,9 @@ private:
 
 // A Qt widget class made keyboard-navigating. A key passes through it in this order: Tab and
 // Shift+Tab (Backtab) first take the form's standard tab order and then the control's own
-// links; a plain Enter goes to an active default button of the form, else to the links; Tab,
-// Enter and Esc never reach the widget's own key handling. Ctrl+Tab and Ctrl+Enter follow no
+// links; a plain Enter goes to an active default button of the form, else to the links; Esc
+// goes to the window's key handling; Tab, Enter and Esc never reach the widget's own key
+// handling. Ctrl+Tab and Ctrl+Enter follow no
 // link.
 template <typename Widget> class TXWinControl : public Widget, public KeyboardNavigation {
 public:

@@ -1,9 +1,11 @@
 #include "FormLook.h"
 
+#include "WindowsFonts.h"
+
 #include <QPushButton>
 
 QFont DataControlFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = WindowsFont(QStringLiteral("MS Sans Serif"), FaceWidth::Narrow);
     font.setPixelSize(13);
     font.setBold(true);
     return font;

@@ -26,11 +26,8 @@ bool HasScreen() {
            QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-void WriteToStandardError(QString text) {
-    // Carriage returns separate the parts of composed messages: show them as line breaks.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+void WriteToStandardError(const QString& text) {
+    std::fprintf(stderr, "%s\n", MessageLines(text).toUtf8().constData());
     std::fflush(stderr);
 }
 
@@ -62,8 +59,8 @@ UserAnswer DefaultUserInteraction(const UserRequest& request) {
                                                    QLineEdit::Normal, request.value, &accepted);
         return accepted ? UserAnswer{mrOk, text} : UserAnswer{mrCancel, {}};
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), request.text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    MessageLines(request.text), QMessageBox::Ok);
     return UserAnswer{box.exec() == QMessageBox::Ok ? mrOk : mrCancel, {}};
 }
 
@@ -75,6 +72,11 @@ UserAnswer AskUser(const UserRequest& request) {
     const UserAnswer answer = current() ? current()(request) : DefaultUserInteraction(request);
     ModalWindows::instance().NotifyEnded();
     return answer;
+}
+
+QString MessageLines(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 void ShowMessage(const QString& text) {

@@ -83,6 +83,9 @@ UserAnswer DefaultUserInteraction(const UserRequest& request);
 UserAnswer AskUser(const UserRequest& request);
 // A plain message box with one text and an OK button.
 void ShowMessage(const QString& text);
+// A message text as it is shown: carriage returns, which separate the parts of composed
+// messages, become line breaks (CR LF one break).
+QString MessageLines(QString text);
 
 // Shows message dialogs and text prompts on a screen for the default way of asking.
 using DialogPresenter = std::function<UserAnswer(const UserRequest&)>;

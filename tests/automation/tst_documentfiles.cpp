@@ -23,6 +23,9 @@ const QString point = QStringLiteral(
 const QString odtPoint =
     QStringLiteral(R"(<text:p>Ime: <text:bookmark text:name="IME"/></text:p>)");
 
+// A conversion by LibreOffice, its first start with a new profile included, ends well within this.
+constexpr int LibreOfficeDeadlineMs = 120000;
+
 bool hasLibreOffice() {
     return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
 }
@@ -380,7 +383,7 @@ void tst_DocumentFiles::legacyFileOpensThroughLibreOffice() {
     convert.start("soffice",
                   {"-env:UserInstallation=file://" + path("profile"), "--headless", "--convert-to",
                    "doc", "--outdir", path("legacy"), path("source.docx")});
-    QVERIFY(convert.waitForFinished(120000));
+    QVERIFY2(convert.waitForFinished(LibreOfficeDeadlineMs), "LibreOffice did not finish");
     const QString legacy = path("legacy/source.doc");
     QVERIFY(QFileInfo::exists(legacy));
 
@@ -441,7 +444,7 @@ void tst_DocumentFiles::libreOfficeReadsValuesInOrder() {
     convert.start("soffice",
                   {"-env:UserInstallation=file://" + path("profile"), "--headless", "--convert-to",
                    "txt:Text (encoded):UTF8", "--outdir", path("txt"), output});
-    QVERIFY(convert.waitForFinished(120000));
+    QVERIFY2(convert.waitForFinished(LibreOfficeDeadlineMs), "LibreOffice did not finish");
     QFile text(path("txt/") + QFileInfo(output).completeBaseName() + ".txt");
     QVERIFY(text.open(QIODevice::ReadOnly));
     QString read = QString::fromUtf8(text.readAll());

@@ -1,8 +1,8 @@
 #include "AutomationSettings.h"
+#include "RecordingCommand.h"
 #include "TestDocuments.h"
 #include "WordApplication.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,8 +33,6 @@ private slots:
     void printFailuresAreErrors_data();
     void printFailuresAreErrors();
 
-    void assemblesADocument();
-
     void callsWithoutTargetAreErrors();
 
 private:
@@ -59,22 +57,11 @@ void tst_WordApplication::cleanup() {
 }
 
 QString tst_WordApplication::recordingCommand(const QString& name, int exitCode) {
-    const QString script = m_dir.filePath(name + ".sh");
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QStringLiteral("printf '%s\\n' \"$1\" >> '%1'\necho \"recorded $1\"\nexit %2\n")
-                   .arg(m_dir.filePath(name + ".record"))
-                   .arg(exitCode)
-                   .toUtf8());
-    return QStringLiteral("sh \"%1\"").arg(script);
+    return RecordingCommand(m_dir.path(), name, exitCode);
 }
 
 QStringList tst_WordApplication::recorded(const QString& name) const {
-    QFile file(m_dir.filePath(name + ".record"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return Recorded(m_dir.path(), name);
 }
 
 QString tst_WordApplication::templateFile(const QString& name) {
@@ -196,41 +183,6 @@ void tst_WordApplication::printFailuresAreErrors() {
         QCOMPARE(error.path(), file);
         QVERIFY2(error.reason().contains(output), error.what());
     }
-}
-
-void tst_WordApplication::assemblesADocument() {
-    AutomationSettings::setShowCommand(recordingCommand("assembly-show"));
-    AutomationSettings::setPrintCommand(recordingCommand("assembly-print"));
-    const QString templatePath = templateFile("assembly.dotx");
-    const QString outputPath = m_dir.filePath("assembly-DOKUMENT.DOC");
-    const QStringList names{"PRIIMEK", "priimek", "Priimek", "MANJKA"};
-    const QStringList values{"Novak", "Kovač & sin", "Šiška <d.o.o.>", "nikjer"};
-    {
-        WordApplicationRef word = WordApplication::GetActiveObject();
-        if (!word)
-            word = WordApplication::Create();
-        word->Documents().Open(templatePath);
-        word->ActiveDocument().SaveAs(outputPath);
-        word->SetVisible(true);
-        for (qsizetype i = names.size() - 1; i >= 0; --i) {
-            if (word->ActiveDocument().Bookmarks().Exists(names[i])) {
-                const bool sameAsPrevious =
-                    i > 0 && names[i - 1].compare(names[i], Qt::CaseInsensitive) == 0;
-                word->ActiveDocument().Bookmarks().Item(names[i]).Select();
-                word->Selection().InsertAfter(sameAsPrevious ? "\r" + values[i] : values[i]);
-            }
-        }
-        word->ActiveDocument().SaveAs(outputPath);
-        word->Options().SetPrintBackground(false);
-        word->ActiveDocument().PrintOut();
-        word->ActiveDocument().Save();
-        word->Quit();
-    }
-    QCOMPARE(paragraphTexts(Format::Docx, readEntry(outputPath, "word/document.xml")),
-             (QStringList{"Spoštovani Novak", "Kovač & sin", "Šiška <d.o.o.> hvala"}));
-    QCOMPARE(recorded("assembly-print"), QStringList{outputPath});
-    QCOMPARE(recorded("assembly-show"), QStringList());
-    QVERIFY(!WordApplication::GetActiveObject());
 }
 
 void tst_WordApplication::callsWithoutTargetAreErrors() {

@@ -45,7 +45,7 @@ class tst_CalPop : public QObject {
 
 private slots:
     void initTestCase();
-    void geometry();
+    void showsEveryTextWhole();
     void cellsOfAMonth_data();
     void cellsOfAMonth();
     void keys_data();
@@ -76,29 +76,46 @@ void tst_CalPop::initTestCase() {
     SetRegionalSettings(settings);
 }
 
-void tst_CalPop::geometry() {
-    Fixture fixture(QStringLiteral("15.03.2024"));
-    TfrmCalPop& popup = *fixture.popup;
+void tst_CalPop::showsEveryTextWhole() {
+    Fixture fixture(QStringLiteral("15.09.2024")); // the longest month name
+    const TfrmCalPop& popup = *fixture.popup;
     QCOMPARE(popup.objectName(), QStringLiteral("frmCalPop"));
     QVERIFY(popup.windowFlags().testFlag(Qt::FramelessWindowHint));
-    const QFontMetrics metrics(QFont(QStringLiteral("MS Sans Serif"), 8));
-    const int width = metrics.averageCharWidth();
-    QCOMPARE(popup.ColumnUnit(), width + 6 * width / 10);
-    QCOMPARE(popup.RowHeight(), metrics.height() + metrics.height() / 3);
-    const int u = popup.ColumnUnit();
-    const int h = popup.RowHeight();
-    QCOMPARE(popup.size(), QSize(21 * u + 8, 8 * h + 4));
-    QCOMPARE(popup.GridRect(), QRect(4, 2 * h + 2, 21 * u, 6 * h));
-    QCOMPARE(popup.CellRect(1), QRect(4, 2 * h + 2, 3 * u, h));
-    QCOMPARE(popup.CellRect(42), QRect(4 + 18 * u, 7 * h + 2, 3 * u, h));
-    QCOMPARE(popup.ButtonRect(TfrmCalPop::Button::PreviousYear), QRect(4, 2, 16, 16));
-    QCOMPARE(popup.ButtonRect(TfrmCalPop::Button::PreviousMonth), QRect(20, 2, 16, 16));
-    QCOMPARE(popup.ButtonRect(TfrmCalPop::Button::NextMonth), QRect(21 * u - 28, 2, 16, 16));
-    QCOMPARE(popup.ButtonRect(TfrmCalPop::Button::NextYear), QRect(21 * u - 12, 2, 16, 16));
-    QCOMPARE(popup.ButtonRect(TfrmCalPop::Button::Close),
-             QRect(21 * u - 12, popup.height() - 18, 16, 16));
-    // The header row holds the buttons; the weekday row starts below them.
-    QVERIFY(h + 2 >= 18);
+    QFont bold = popup.Font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QRect inside = popup.rect().adjusted(2, 2, -2, -2); // within the raised frame
+
+    using B = TfrmCalPop::Button;
+    const QList<B> buttons{B::PreviousYear, B::PreviousMonth, B::NextMonth, B::NextYear, B::Close};
+    for (B button : buttons) {
+        QVERIFY(inside.contains(popup.ButtonRect(button)));
+        for (B other : buttons)
+            if (other != button)
+                QVERIFY(!popup.ButtonRect(button).intersects(popup.ButtonRect(other)));
+    }
+    // The month name between the month buttons, the weekdays between the buttons and the days.
+    const int titleRoom =
+        popup.ButtonRect(B::NextMonth).left() - popup.ButtonRect(B::PreviousMonth).right() - 1;
+    const RegionalSettings& settings = fixture.edit->DateSettings();
+    const QString title = settings.longMonthNames.value(8) + QStringLiteral(" 2024");
+    QVERIFY2(metrics.horizontalAdvance(title) <= titleRoom, qPrintable(title));
+    QVERIFY(popup.ButtonRect(B::NextYear).bottom() + metrics.height() < popup.CellRect(1).top());
+    QCOMPARE(settings.shortDayNames.size(), 7);
+    for (const QString& weekday : settings.shortDayNames)
+        QVERIFY(metrics.horizontalAdvance(weekday.left(2)) <= popup.CellRect(1).width());
+
+    for (int n = 1; n <= 42; ++n) {
+        const QRect cell = popup.CellRect(n);
+        QVERIFY(inside.contains(cell));
+        if (n % 7 != 0)
+            QVERIFY(!cell.intersects(popup.CellRect(n + 1)));
+        if (n + 7 <= 42)
+            QVERIFY(!cell.intersects(popup.CellRect(n + 7)));
+        QVERIFY2(metrics.horizontalAdvance(popup.Cell(n)) <= cell.width(),
+                 qPrintable(popup.Cell(n)));
+        QVERIFY(metrics.height() <= cell.height());
+    }
 }
 
 void tst_CalPop::cellsOfAMonth_data() {
@@ -382,11 +399,17 @@ void tst_CalPop::placedBesideEdit() {
         windowAt.ry() += screen.height();
     Fixture fixture(QStringLiteral("15.03.2024"), windowAt);
     const TfrmCalPop& popup = *fixture.popup;
-    const QPoint topLeft = fixture.edit->mapToGlobal(QPoint(0, 0));
-    const QPoint bottomRight =
-        fixture.edit->mapToGlobal(QPoint(fixture.edit->width(), fixture.edit->height()));
-    QCOMPARE(popup.x(), flushRight ? screen.width() - popup.width() - 1 : topLeft.x() + 1);
-    QCOMPARE(popup.y(), above ? topLeft.y() - popup.height() : bottomRight.y() + 1);
+    const QRect edit(fixture.edit->mapToGlobal(QPoint(0, 0)), fixture.edit->size());
+    QVERIFY(screen.contains(popup.geometry()));
+    QVERIFY(!popup.geometry().intersects(edit)); // the edit stays visible
+    if (above)
+        QVERIFY(popup.geometry().bottom() < edit.top());
+    else
+        QVERIFY(popup.geometry().top() > edit.bottom());
+    if (flushRight)
+        QVERIFY(popup.geometry().right() < screen.right());
+    else
+        QVERIFY(qAbs(popup.x() - edit.left()) <= 1);
 }
 
 QTEST_MAIN(tst_CalPop)

@@ -3,6 +3,7 @@
 #include "Dedit.h"
 #include "DeditDateText.h"
 #include "FormLoader.h"
+#include "ModalWindow.h"
 #include "RegionalSettings.h"
 #include "UserInteraction.h"
 
@@ -76,12 +77,6 @@ void Prepare(TDateEdit& edit, const QString& text, int start, int length) {
 
 QString Format(QDate date) {
     return FormatDate(date, QStringLiteral("dd.MM.yyyy"), Regional());
-}
-
-// Runs `step` inside the next modal loop that starts.
-void InNextModalLoop(std::function<void(QWidget*)> step) {
-    QMetaObject::invokeMethod(
-        qApp, [step] { step(QApplication::activeModalWidget()); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -760,12 +755,10 @@ void tst_Dedit::insertOpensCalendar() {
     int exits = 0;
     window.edit->OnExit = [&exits] { ++exits; };
     QDate opened;
-    InNextModalLoop([&opened](QWidget* modal) {
-        auto* popup = qobject_cast<TfrmCalPop*>(modal);
-        QVERIFY(popup);
-        opened = popup->CurrentDate();
-        QTest::keyClick(popup, Qt::Key_Right);
-        QTest::keyClick(popup, Qt::Key_Return);
+    const NextModalWindow<TfrmCalPop> calendar([&opened](TfrmCalPop& popup) {
+        opened = popup.CurrentDate();
+        QTest::keyClick(&popup, Qt::Key_Right);
+        QTest::keyClick(&popup, Qt::Key_Return);
     });
     QTest::keyClick(window.edit, Qt::Key_Insert);
     QCOMPARE(opened, QDate(2024, 1, 31));
@@ -780,9 +773,9 @@ void tst_Dedit::calendarButtonOpensCalendar() {
     window.edit->SetText(QStringLiteral("15.03.2024"));
     window.Enter();
     bool opened = false;
-    InNextModalLoop([&opened](QWidget* modal) {
-        opened = qobject_cast<TfrmCalPop*>(modal) != nullptr;
-        QTest::keyClick(modal, Qt::Key_Escape);
+    const NextModalWindow<TfrmCalPop> calendar([&opened](TfrmCalPop& popup) {
+        opened = true;
+        QTest::keyClick(&popup, Qt::Key_Escape);
     });
     QTest::mouseClick(window.edit->CalendarButton(), Qt::LeftButton);
     QVERIFY(opened);

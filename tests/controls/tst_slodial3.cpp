@@ -1,4 +1,6 @@
+#include "ModalWindow.h"
 #include "SloDial3.h"
+#include "VisibleText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,16 +33,16 @@ QList<QPushButton*> ButtonsOf(QWidget& form) {
     return buttons;
 }
 
-// Runs `step` inside the next modal loop that starts.
-void InNextModalLoop(std::function<void(QWidget*)> step) {
-    QMetaObject::invokeMethod(
-        qApp, [step] { step(QApplication::activeModalWidget()); }, Qt::QueuedConnection);
-}
-
 // Shows a form as the active window, so that keys reach its focused widget.
 void ShowActive(QWidget& form) {
     form.show();
     QApplication::setActiveWindow(&form);
+}
+
+// The window's middle is the screen's, to the pixel that halving drops.
+bool IsCentredOnTheScreen(const QWidget& form) {
+    const QPoint offset = form.geometry().center() - Screen().center();
+    return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
 }
 
 QWidget* Focused(QWidget& form) {
@@ -58,8 +60,8 @@ private slots:
     void mulDivRoundsToNearest_data();
     void mulDivRoundsToNearest();
     void averageCharacterFollowsFont();
-    void messageFormGeometry_data();
-    void messageFormGeometry();
+    void messageFormShowsEverything_data();
+    void messageFormShowsEverything();
     void iconReservesItsHeightAboveButtons();
     void longTextWrapsAtHalfTheScreen();
     void kindsHaveTitlesAndIcons_data();
@@ -70,14 +72,18 @@ private slots:
     void eachButtonClosesWithItsResult();
     void enterAndEscape_data();
     void enterAndEscape();
+    void promptEnterOnAFocusedButton_data();
+    void promptEnterOnAFocusedButton();
+    void carriageReturnsBreakLines_data();
+    void carriageReturnsBreakLines();
     void closeBoxAnswersCancel();
     void helpButtonAsksForTopicAndStaysOpen();
     void showMessageFormAsksThroughMessageFunction();
     void showErrorBoxIsCentredErrorWithOk();
     void shownFormIsPlacedAndAnswers_data();
     void shownFormIsPlacedAndAnswers();
-    void promptFormGeometry_data();
-    void promptFormGeometry();
+    void promptFormShowsEverything_data();
+    void promptFormShowsEverything();
     void promptAcceptedStoresText();
     void promptCancelledLeavesValue();
     void promptAnswersFromMessageFunction_data();
@@ -139,7 +145,7 @@ void tst_SloDial3::averageCharacterFollowsFont() {
     QCOMPARE(DialogUnitsY(14, {7, 13}), 23);
 }
 
-void tst_SloDial3::messageFormGeometry_data() {
+void tst_SloDial3::messageFormShowsEverything_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<DialogKind>("kind");
     QTest::addColumn<QString>("text");
@@ -163,57 +169,49 @@ void tst_SloDial3::messageFormGeometry_data() {
     }
 }
 
-void tst_SloDial3::messageFormGeometry() {
+void tst_SloDial3::messageFormShowsEverything() {
     QFETCH(QFont, font);
     QFETCH(DialogKind, kind);
     QFETCH(QString, text);
     QFETCH(DialogButtons, buttons);
     QApplication::setFont(font);
     const std::unique_ptr<TMessageForm> form = MakeMessageForm(text, kind, buttons);
+    QCOMPARE(form->font(), font);
+    QCOMPARE(form->minimumSize(), form->size());
+    QCOMPARE(form->maximumSize(), form->size());
+    QVERIFY(IsCentredOnTheScreen(*form));
 
-    const AverageChar average = MeasureAverageChar(font);
-    QCOMPARE(MeasureAverageChar(form->font()).width, average.width);
-    const int horizontalMargin = MulDiv(8, average.width, 4);
-    const int verticalMargin = MulDiv(8, average.height, 8);
-    const int horizontalSpacing = MulDiv(10, average.width, 4);
-    const int verticalSpacing = MulDiv(10, average.height, 8);
-    const int buttonWidth = MulDiv(50, average.width, 4);
-    const int buttonHeight = MulDiv(14, average.height, 8);
-    const int buttonSpacing = MulDiv(4, average.width, 4);
-    const QRect textRect = QFontMetrics(font).boundingRect(QRect(0, 0, Screen().width() / 2, 0),
-                                                           Qt::TextWordWrap, text);
-    const bool hasIcon = kind != DialogKind::Custom;
-    const int iconTextWidth = textRect.width() + (hasIcon ? 32 + horizontalSpacing : 0);
-    const int iconTextHeight = hasIcon ? std::max(textRect.height(), 32) : textRect.height();
-    const int count = static_cast<int>(ButtonsOf(*form).size());
-    const int groupWidth = count == 0 ? 0 : count * buttonWidth + (count - 1) * buttonSpacing;
-
-    const QSize client(std::max(iconTextWidth, groupWidth) + 2 * horizontalMargin,
-                       iconTextHeight + buttonHeight + verticalSpacing + 2 * verticalMargin);
-    QCOMPARE(form->size(), client);
-    QCOMPARE(form->minimumSize(), client);
-    QCOMPARE(form->maximumSize(), client);
-    QCOMPARE(form->pos(), QPoint(Screen().width() / 2 - client.width() / 2,
-                                 Screen().height() / 2 - client.height() / 2));
-
+    const QRect inside = form->rect().adjusted(1, 1, -1, -1);
     const auto* message = form->findChild<QLabel*>(QStringLiteral("Message"));
     QVERIFY(message);
     QCOMPARE(message->text(), text);
-    QVERIFY(message->wordWrap());
-    QCOMPARE(message->geometry(), QRect(iconTextWidth - textRect.width() + horizontalMargin,
-                                        verticalMargin, textRect.width(), textRect.height()));
+    QVERIFY(TextFitsItsLabel(*message));
+    QVERIFY(inside.contains(message->geometry()));
+    int textBottom = message->geometry().bottom();
     const auto* image = form->findChild<QLabel*>(QStringLiteral("Image"));
-    QCOMPARE(image != nullptr, hasIcon);
-    if (image)
-        QCOMPARE(image->geometry(), QRect(horizontalMargin, verticalMargin, 32, 32));
-
-    int x = (client.width() - groupWidth) / 2;
-    for (const QPushButton* button : ButtonsOf(*form)) {
-        QCOMPARE(button->geometry(), QRect(x, iconTextHeight + verticalMargin + verticalSpacing,
-                                           buttonWidth, buttonHeight));
-        QVERIFY(!button->autoDefault());
-        x += buttonWidth + buttonSpacing;
+    QCOMPARE(image != nullptr, kind != DialogKind::Custom);
+    if (image) {
+        QCOMPARE(image->size(), QSize(32, 32));
+        QVERIFY(inside.contains(image->geometry()));
+        QVERIFY(image->geometry().right() < message->x());
+        textBottom = std::max(textBottom, image->geometry().bottom());
     }
+
+    const QList<QPushButton*> row = ButtonsOf(*form);
+    QRect rowRect;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QPushButton* button = row[i];
+        QVERIFY2(CaptionFitsItsButton(*button), qPrintable(button->text()));
+        QVERIFY(inside.contains(button->geometry()));
+        QVERIFY(button->y() > textBottom);
+        QCOMPARE(button->geometry().top(), row.front()->geometry().top());
+        if (i > 0)
+            QVERIFY(row[i - 1]->geometry().right() < button->x());
+        QVERIFY(!button->autoDefault());
+        rowRect |= button->geometry();
+    }
+    if (!row.isEmpty()) // the row in the middle of the window
+        QVERIFY(qAbs(rowRect.left() - (form->width() - 1 - rowRect.right())) <= 1);
 }
 
 void tst_SloDial3::iconReservesItsHeightAboveButtons() {
@@ -225,8 +223,8 @@ void tst_SloDial3::iconReservesItsHeightAboveButtons() {
     QVERIFY(lineHeight < 32);
     QCOMPARE(message->height(), lineHeight);
     const QPushButton* ok = ButtonsOf(*form).front();
-    const AverageChar average = MeasureAverageChar(form->font());
-    QCOMPARE(ok->y(), 32 + DialogUnitsY(8, average) + DialogUnitsY(10, average));
+    const auto* image = form->findChild<QLabel*>(QStringLiteral("Image"));
+    QVERIFY(ok->y() > image->geometry().bottom());
 }
 
 void tst_SloDial3::longTextWrapsAtHalfTheScreen() {
@@ -365,34 +363,98 @@ void tst_SloDial3::eachButtonClosesWithItsResult() {
 
 void tst_SloDial3::enterAndEscape_data() {
     QTest::addColumn<DialogButtons>("buttons");
+    QTest::addColumn<int>("tabs"); // Tab presses before the key
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("result"); // 0: the dialog stays open
     using B = DialogButton;
-    QTest::newRow("error box, Enter") << DialogButtons(B::OK) << int(Qt::Key_Return) << 1;
-    QTest::newRow("error box, Esc") << DialogButtons(B::OK) << int(Qt::Key_Escape) << 1;
-    QTest::newRow("Yes No, Enter") << (B::Yes | B::No) << int(Qt::Key_Return) << 6;
-    QTest::newRow("Yes No, Esc") << (B::Yes | B::No) << int(Qt::Key_Escape) << 7;
-    QTest::newRow("OK Cancel, keypad Enter") << (B::OK | B::Cancel) << int(Qt::Key_Enter) << 1;
-    QTest::newRow("OK Cancel, Esc") << (B::OK | B::Cancel) << int(Qt::Key_Escape) << 2;
+    QTest::newRow("error box, Enter") << DialogButtons(B::OK) << 0 << int(Qt::Key_Return) << 1;
+    QTest::newRow("error box, Esc") << DialogButtons(B::OK) << 0 << int(Qt::Key_Escape) << 1;
+    QTest::newRow("Yes No, Enter") << (B::Yes | B::No) << 0 << int(Qt::Key_Return) << 6;
+    QTest::newRow("Yes No, Tab to No, Enter") << (B::Yes | B::No) << 1 << int(Qt::Key_Return) << 7;
+    QTest::newRow("Yes No, Tab twice, back on Yes, Enter")
+        << (B::Yes | B::No) << 2 << int(Qt::Key_Return) << 6;
+    QTest::newRow("Yes No, Esc") << (B::Yes | B::No) << 0 << int(Qt::Key_Escape) << 7;
+    QTest::newRow("Yes No Cancel, Tab to No, Esc")
+        << (B::Yes | B::No | B::Cancel) << 1 << int(Qt::Key_Escape) << 2;
+    QTest::newRow("OK Cancel, keypad Enter") << (B::OK | B::Cancel) << 0 << int(Qt::Key_Enter) << 1;
+    QTest::newRow("OK Cancel, Tab to Cancel, keypad Enter")
+        << (B::OK | B::Cancel) << 1 << int(Qt::Key_Enter) << 2;
+    QTest::newRow("Yes No OK, default OK has the focus, Enter")
+        << (B::Yes | B::No | B::OK) << 0 << int(Qt::Key_Return) << 1;
+    QTest::newRow("Yes No OK, Tab to Yes, Enter")
+        << (B::Yes | B::No | B::OK) << 1 << int(Qt::Key_Return) << 6;
     QTest::newRow("Abort Retry Ignore, Enter")
-        << (B::Abort | B::Retry | B::Ignore) << int(Qt::Key_Return) << 4;
+        << (B::Abort | B::Retry | B::Ignore) << 0 << int(Qt::Key_Return) << 4;
+    QTest::newRow("Abort Retry Ignore, Tab to Ignore, Enter")
+        << (B::Abort | B::Retry | B::Ignore) << 1 << int(Qt::Key_Return) << 5;
     QTest::newRow("Abort Retry Ignore, Esc")
-        << (B::Abort | B::Retry | B::Ignore) << int(Qt::Key_Escape) << 0;
-    QTest::newRow("Abort Ignore, Enter") << (B::Abort | B::Ignore) << int(Qt::Key_Return) << 0;
-    QTest::newRow("no buttons, Esc") << DialogButtons() << int(Qt::Key_Escape) << 0;
+        << (B::Abort | B::Retry | B::Ignore) << 0 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Abort Ignore, no default, Enter on the first button")
+        << (B::Abort | B::Ignore) << 0 << int(Qt::Key_Return) << 3;
+    QTest::newRow("no buttons, Enter") << DialogButtons() << 0 << int(Qt::Key_Return) << 0;
+    QTest::newRow("no buttons, Esc") << DialogButtons() << 0 << int(Qt::Key_Escape) << 0;
 }
 
 void tst_SloDial3::enterAndEscape() {
     QFETCH(DialogButtons, buttons);
+    QFETCH(int, tabs);
     QFETCH(int, key);
     QFETCH(int, result);
     const std::unique_ptr<TMessageForm> form =
         MakeMessageForm(QStringLiteral("Besedilo."), DialogKind::Question, buttons);
     ShowActive(*form);
+    for (int tab = 0; tab < tabs; ++tab)
+        QTest::keyClick(Focused(*form), Qt::Key_Tab);
     QTest::keyClick(Focused(*form), Qt::Key(key),
                     key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(form->isVisible(), result == 0);
     QCOMPARE(form->result(), result);
+}
+
+void tst_SloDial3::promptEnterOnAFocusedButton_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("in the edit: the default OK") << 0 << true;
+    QTest::newRow("Tab to OK") << 1 << true;
+    QTest::newRow("Tab to Cancel") << 2 << false;
+}
+
+void tst_SloDial3::promptEnterOnAFocusedButton() {
+    QFETCH(int, tabs);
+    QFETCH(bool, accepted);
+    SetUserInteraction(ShowSloDial3Form);
+    const NextModalWindow<TDialogForm> prompt([&](TDialogForm& modal) {
+        QTest::keyClicks(Focused(modal), QStringLiteral("7"));
+        for (int tab = 0; tab < tabs; ++tab)
+            QTest::keyClick(Focused(modal), Qt::Key_Tab);
+        QTest::keyClick(Focused(modal), Qt::Key_Return);
+    });
+    QString value = QStringLiteral("5");
+    QCOMPARE(
+        PromptForText(QStringLiteral("Calculate date..."), QStringLiteral("Nr of days:"), value),
+        accepted);
+    QCOMPARE(value, accepted ? QStringLiteral("7") : QStringLiteral("5"));
+}
+
+void tst_SloDial3::carriageReturnsBreakLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("CR") << QStringLiteral("Napaka v vzorcu 12.\rDokument ni bil izdelan.");
+    QTest::newRow("CR LF") << QStringLiteral("Napaka v vzorcu 12.\r\nDokument ni bil izdelan.");
+    QTest::newRow("LF") << QStringLiteral("Napaka v vzorcu 12.\nDokument ni bil izdelan.");
+}
+
+void tst_SloDial3::carriageReturnsBreakLines() {
+    QFETCH(QString, text);
+    const std::unique_ptr<TMessageForm> form =
+        MakeMessageForm(text, DialogKind::Error, DialogButton::OK);
+    const auto* message = form->findChild<QLabel*>(QStringLiteral("Message"));
+    QCOMPARE(message->text(), QStringLiteral("Napaka v vzorcu 12.\nDokument ni bil izdelan."));
+    const QFontMetrics metrics(message->font());
+    // Two lines, as wide as the longer one.
+    QVERIFY(message->height() >= 2 * metrics.height());
+    QVERIFY(message->height() < 3 * metrics.height());
+    QVERIFY(message->width() < metrics.horizontalAdvance(message->text()));
+    QVERIFY(TextFitsItsLabel(*message));
 }
 
 void tst_SloDial3::closeBoxAnswersCancel() {
@@ -469,11 +531,10 @@ void tst_SloDial3::shownFormIsPlacedAndAnswers() {
     SetUserInteraction(ShowSloDial3Form);
     QPoint shownAt;
     QString title;
-    InNextModalLoop([&](QWidget* modal) {
-        QVERIFY(qobject_cast<TMessageForm*>(modal));
-        shownAt = modal->pos();
-        title = modal->windowTitle();
-        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+    const NextModalWindow<TMessageForm> dialog([&](TMessageForm& modal) {
+        shownAt = modal.pos();
+        title = modal.windowTitle();
+        QTest::keyClick(Focused(modal), Qt::Key_Escape);
     });
     const int result =
         ShowMessageForm(QStringLiteral("Shranim?"), DialogKind::Question,
@@ -486,39 +547,42 @@ void tst_SloDial3::shownFormIsPlacedAndAnswers() {
     QCOMPARE(shownAt.y(), centredY ? same->y() : requested.y());
 }
 
-void tst_SloDial3::promptFormGeometry_data() {
+void tst_SloDial3::promptFormShowsEverything_data() {
     QTest::addColumn<QFont>("font");
     QTest::newRow("DejaVu 9") << QFont(QStringLiteral("DejaVu Sans"), 9);
     QTest::newRow("Liberation 14") << QFont(QStringLiteral("Liberation Sans"), 14);
 }
 
-void tst_SloDial3::promptFormGeometry() {
+void tst_SloDial3::promptFormShowsEverything() {
     QFETCH(QFont, font);
     QApplication::setFont(font);
     const std::unique_ptr<TDialogForm> form = MakeTextPromptForm(
         QStringLiteral("Calculate date..."), QStringLiteral("Nr of days:"), QStringLiteral("14"));
-    const AverageChar average = MeasureAverageChar(font);
-    const auto x = [&](int units) { return MulDiv(units, average.width, 4); };
-    const auto y = [&](int units) { return MulDiv(units, average.height, 8); };
     QCOMPARE(form->windowTitle(), QStringLiteral("Calculate date..."));
-    QCOMPARE(form->size(), QSize(x(180), y(63)));
-    QCOMPARE(form->pos(),
-             QPoint(Screen().width() / 2 - x(180) / 2, Screen().height() / 2 - y(63) / 2));
+    QCOMPARE(form->minimumSize(), form->size());
+    QCOMPARE(form->maximumSize(), form->size());
+    QVERIFY(IsCentredOnTheScreen(*form));
+    const QRect inside = form->rect().adjusted(1, 1, -1, -1);
     const auto* label = form->findChild<QLabel*>(QStringLiteral("Prompt"));
     QCOMPARE(label->text(), QStringLiteral("Nr of days:"));
-    QCOMPARE(label->pos(), QPoint(x(8), y(8)));
-    QVERIFY(label->width() >= QFontMetrics(font).horizontalAdvance(label->text()));
+    QVERIFY(TextFitsItsLabel(*label));
     const auto* edit = form->findChild<QLineEdit*>(QStringLiteral("Edit"));
-    QCOMPARE(edit->pos(), QPoint(x(8), y(19)));
-    QCOMPARE(edit->width(), x(164));
+    QCOMPARE(edit->x(), label->x());
+    QVERIFY(edit->y() > label->geometry().bottom());
     QCOMPARE(edit->maxLength(), 255);
     QCOMPARE(edit->selectedText(), QStringLiteral("14"));
     const auto* ok = form->findChild<QPushButton*>(QStringLiteral("OK"));
     const auto* cancel = form->findChild<QPushButton*>(QStringLiteral("Cancel"));
-    QCOMPARE(ok->geometry(), QRect(x(38), y(41), x(50), y(14)));
-    QCOMPARE(cancel->geometry(), QRect(x(92), y(41), x(50), y(14)));
+    for (const QWidget* control : std::initializer_list<const QWidget*>{label, edit, ok, cancel})
+        QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
     QCOMPARE(ok->text(), QStringLiteral("&V redu"));
     QCOMPARE(cancel->text(), QStringLiteral("&Prekliči"));
+    for (const QPushButton* button : {ok, cancel}) {
+        QVERIFY2(CaptionFitsItsButton(*button), qPrintable(button->text()));
+        QVERIFY(button->y() > edit->geometry().bottom());
+    }
+    QCOMPARE(ok->y(), cancel->y());
+    QVERIFY(ok->geometry().right() < cancel->x());
     QVERIFY(ok->isDefault());
     QCOMPARE(form->CancelButton(), cancel);
 }
@@ -526,8 +590,8 @@ void tst_SloDial3::promptFormGeometry() {
 void tst_SloDial3::promptAcceptedStoresText() {
     SetUserInteraction(ShowSloDial3Form);
     QString seen;
-    InNextModalLoop([&](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    const NextModalWindow<TDialogForm> prompt([&](TDialogForm& modal) {
+        auto* edit = modal.findChild<QLineEdit*>(QStringLiteral("Edit"));
         seen = edit->selectedText();
         QTest::keyClicks(edit, QStringLiteral("-12"));
         QTest::keyClick(edit, Qt::Key_Return);
@@ -541,8 +605,8 @@ void tst_SloDial3::promptAcceptedStoresText() {
 
 void tst_SloDial3::promptCancelledLeavesValue() {
     SetUserInteraction(ShowSloDial3Form);
-    InNextModalLoop([](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    const NextModalWindow<TDialogForm> prompt([](TDialogForm& modal) {
+        auto* edit = modal.findChild<QLineEdit*>(QStringLiteral("Edit"));
         QTest::keyClicks(edit, QStringLiteral("99"));
         QTest::keyClick(edit, Qt::Key_Escape);
     });

@@ -1,4 +1,5 @@
 #include "ComponentModel.h"
+#include "SloDial3.h"
 #include "UserInteraction.h"
 #include "XStdCtrls.h"
 
@@ -129,8 +130,10 @@ private slots:
     void navigation();
     void linkToOtherControl_data();
     void linkToOtherControl();
-    void tabEnterAndEscGoNoFurther_data();
-    void tabEnterAndEscGoNoFurther();
+    void tabAndEnterGoNoFurther_data();
+    void tabAndEnterGoNoFurther();
+    void escapeIsOfferedToTheWindow_data();
+    void escapeIsOfferedToTheWindow();
     void focusColors();
     void colorSetWhileFocusedReturnsOnExit();
     void otherWindowIsNoExit();
@@ -397,7 +400,7 @@ void tst_XStdCtrls::linkToOtherControl() {
     QVERIFY(f.form.isVisible());
 }
 
-void tst_XStdCtrls::tabEnterAndEscGoNoFurther_data() {
+void tst_XStdCtrls::tabAndEnterGoNoFurther_data() {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("reachesForm");
@@ -407,13 +410,12 @@ void tst_XStdCtrls::tabEnterAndEscGoNoFurther_data() {
     QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers() << false;
     QTest::newRow("Shift+Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                  << false;
-    QTest::newRow("Esc") << Qt::Key_Escape << Qt::KeyboardModifiers() << false;
     QTest::newRow("a letter") << Qt::Key_X << Qt::KeyboardModifiers() << true;
     QTest::newRow("Ctrl+Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier)
                                 << true;
 }
 
-void tst_XStdCtrls::tabEnterAndEscGoNoFurther() {
+void tst_XStdCtrls::tabAndEnterGoNoFurther() {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, reachesForm);
@@ -423,6 +425,34 @@ void tst_XStdCtrls::tabEnterAndEscGoNoFurther() {
     f.press(key, modifiers);
     QCOMPARE(f.form.keys.contains(key), reachesForm);
     QVERIFY(f.form.isVisible());
+}
+
+void tst_XStdCtrls::escapeIsOfferedToTheWindow_data() {
+    QTest::addColumn<bool>("withCancelButton");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("dialog with a cancel button") << true << true;
+    QTest::newRow("dialog without one") << false << false;
+}
+
+void tst_XStdCtrls::escapeIsOfferedToTheWindow() {
+    QFETCH(bool, withCancelButton);
+    QFETCH(bool, closed);
+    TDialogForm form;
+    form.resize(200, 100);
+    auto* box = new TXCheckBox(&form);
+    box->setFocusPolicy(Qt::StrongFocus);
+    QPushButton* cancel = form.AddButton(u"Cancel"_s, u"&Prekliči"_s, mrCancel);
+    cancel->move(5, 40);
+    if (withCancelButton)
+        form.SetCancelButton(cancel);
+    box->setFocus();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(form.isVisible(), !closed);
+    QCOMPARE(form.result(), closed ? int(mrCancel) : 0);
+    QCOMPARE(box->State(), TXCheckBox::cbUnchecked);
 }
 
 void tst_XStdCtrls::focusColors() {

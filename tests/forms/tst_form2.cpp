@@ -3,6 +3,7 @@
 #include "DBGrid.h"
 #include "DBMemo.h"
 #include "DBNavigator.h"
+#include "ModalWindow.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "Unit2.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 // The template administration window on real widgets and real events.
 class tst_Form2 : public QObject {
@@ -155,13 +155,9 @@ void tst_Form2::exportCreatesTheTableAndShowsTheWindow() {
     auto session = empty.connect();
     for (int call = 0; call < 2; ++call) {
         QString caption;
-        QTimer::singleShot(0, [&caption] {
-            auto* window = qobject_cast<TForm2*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            caption = window->windowTitle();
-            window->grab().save(QStringLiteral("/tmp/sorvi-form2.png"));
-            QTest::mouseClick(window->Components().btnZapri, Qt::LeftButton);
+        const NextModalWindow<TForm2> templates([&caption](TForm2& window) {
+            caption = window.windowTitle();
+            QTest::mouseClick(window.Components().btnZapri, Qt::LeftButton);
         });
         PisarniskiPodatki(session.get());
         QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());

@@ -1,11 +1,13 @@
 #include "AutomationSettings.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
+#include "ModalWindow.h"
 #include "OracleDataSet.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "TestDocuments.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "UserInteraction.h"
 #include "WordApplication.h"
@@ -17,7 +19,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTest>
-#include <QTimer>
 
 // The reminder letters window through its exports, on real widgets and real events.
 class tst_Form3 : public QObject {
@@ -96,21 +97,17 @@ void tst_Form3::cleanup() {
 
 void tst_Form3::letters(int customer, const std::function<void(TForm3&)>& drive,
                         const QString& user, std::optional<int> vessel) {
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<TForm3*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        driven = true;
-        drive(*window);
-        if (window->isVisible())
-            window->done(QDialog::Rejected);
+    const NextModalWindow<TForm3> window([&](TForm3& shown) {
+        drive(shown);
+        if (shown.isVisible())
+            shown.done(QDialog::Rejected);
     });
     const QByteArray name = user.toUtf8();
     if (vessel)
         IzpisSorvov2(session_.get(), customer, *vessel, user.isNull() ? nullptr : name.constData());
     else
         IzpisSorvov(session_.get(), customer, user.isNull() ? nullptr : name.constData());
-    QVERIFY2(driven, "the window was not shown");
+    QVERIFY(window.shown());
     QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());
 }
 
@@ -292,11 +289,10 @@ void tst_Form3::preparationOpensTheTemplateWindow() {
     letters(
         1,
         [&](TForm3& window) {
-            QTimer::singleShot(0, [&] {
-                QWidget* templates = QApplication::activeModalWidget();
-                shownTitle = templates->windowTitle();
+            const NextModalWindow<TForm2> templates([&](TForm2& shown) {
+                shownTitle = shown.windowTitle();
                 run(*session_, "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST) VALUES (5, 1, 'Med')");
-                QTest::mouseClick(templates->findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
+                QTest::mouseClick(shown.findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
             });
             QTest::mouseClick(window.Components().btnPriprava, Qt::LeftButton);
             listRows = DM->Qopomini->RecordCount(); // re-read when the template window ended

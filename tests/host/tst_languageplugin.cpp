@@ -1,9 +1,11 @@
 #include "LanguagePlugin.h"
 #include "ModalLoop.h"
+#include "ModalWindow.h"
 #include "ModuleTables.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "UserInteraction.h"
 #include "sorvi/sorvi.h"
 
@@ -314,7 +316,7 @@ void tst_LanguagePlugin::unloadableFileInAFreshProcessLeavesCaptionsEmpty() {
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(QTest::currentTestFunction())});
-        QVERIFY(child.waitForFinished(-1));
+        QVERIFY2(child.waitForFinished(60000), "the test's own process did not end in a minute");
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output);
         return;
@@ -393,20 +395,16 @@ void tst_LanguagePlugin::templateAdministration() {
     if (!plugin.isEmpty())
         QVERIFY(folder.copy(plugin, sloveneName));
 
-    QObject driver;
-    bool windowShown = false;
     QString shownTitle;
-    QTimer::singleShot(0, &driver, [&] {
-        auto* window = qobject_cast<TForm2*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        windowShown = true;
-        shownTitle = window->windowTitle();
-        QTest::mouseClick(window->findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
-    });
+    const NextModalWindow<TForm2> window(
+        [&](TForm2& templates) {
+            shownTitle = templates.windowTitle();
+            QTest::mouseClick(templates.findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
+        },
+        NextModalWindow<TForm2>::Expect::ShownOrNot);
     PisarniskiPodatki(session.get());
     QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());
-    QCOMPARE(windowShown, shown);
+    QCOMPARE(window.shown(), shown);
     QCOMPARE(shownTitle, title);
     QCOMPARE(MessageTexts[15], sqlMessage);
     QCOMPARE(messages_, messages);
@@ -424,14 +422,10 @@ void tst_LanguagePlugin::lettersWindowCall() {
     PluginFolder folder;
     QVERIFY(folder.copy(slovenePlugin, sloveneName));
     QStringList captions;
-    QObject driver;
-    QTimer::singleShot(0, &driver, [&] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window)
-            return;
+    const NextModalWindow<TForm3> window([&](TForm3& letters) {
         for (const char* name : {"", "btnIzpis", "btnNovDopis", "lblIzberiVzorec"})
-            captions << caption(*window, QLatin1String(name));
-        QTest::mouseClick(window->findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
+            captions << caption(letters, QLatin1String(name));
+        QTest::mouseClick(letters.findChild<QPushButton*>("btnZapri"), Qt::LeftButton);
     });
     IzpisSorvov(session.get(), 1, "ANA");
     QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());

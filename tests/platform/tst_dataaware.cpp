@@ -88,7 +88,8 @@ void tst_DataAware::typingInTheGridPostsWhenLeavingTheRow() {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("Prvi opomin"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the delegate commits through the event queue
+    // The delegate commits through the event queue.
+    QTRY_COMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("Prvi opomin"));
     QCOMPARE(dataSet_->State(), TDataSetState::Edit);
     QCOMPARE(committed("SELECT OPIS FROM SORVI WHERE ID=1"), QStringLiteral("Opomin"));
     QTest::keyClick(&grid, Qt::Key_Down);
@@ -106,8 +107,7 @@ void tst_DataAware::escapeCancelsTheChange() {
     QTest::keyClick(&grid, Qt::Key_F2);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCOMPARE(dataSet_->State(), TDataSetState::Edit);
+    QTRY_COMPARE(dataSet_->State(), TDataSetState::Edit);
     QTest::keyClick(&grid, Qt::Key_Escape);
     QCOMPARE(dataSet_->State(), TDataSetState::Browse);
     QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("Dopis"));
@@ -200,13 +200,14 @@ void tst_DataAware::keyboardAloneAddsAndDeletes() {
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setFocus();
     auto type = [&](int column, const QString& text) {
-        grid.setCurrentIndex(grid.model()->index(dataSet_->RecNo() - 1, column));
+        const QModelIndex cell = grid.model()->index(dataSet_->RecNo() - 1, column);
+        grid.setCurrentIndex(cell);
         QTest::keyClick(&grid, Qt::Key_F2);
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(cell.data().toString(), text);
     };
     QTest::keyClick(&grid, Qt::Key_Insert);
     QCOMPARE(dataSet_->State(), TDataSetState::Insert);
