@@ -104,7 +104,7 @@ bool RecordFormTime(const QString& formName, qint64 elapsedMs, QString& error) {
         decoded.text.isEmpty() ? QStringList() : decoded.text.split(QLatin1Char('\n'));
     const QString line =
         formName + u'=' +
-        QTime::fromMSecsSinceStartOfDay(int(elapsedMs)).toString(u"hh:mm:ss:zzz"_s);
+        QTime::fromMSecsSinceStartOfDay(int(elapsedMs % 86400000)).toString(u"hh:mm:ss:zzz"_s);
     auto same = std::find_if(lines.begin(), lines.end(), [&](const QString& existing) {
         return existing.section(u'=', 0, 0).trimmed().compare(formName, Qt::CaseInsensitive) == 0;
     });

@@ -22,3 +22,9 @@ printf '[VELMOR]\r\nLANGUAGE=SLO\r\nTRANSLATE=0\r\n\r\n[OTHER]\r\nX=1\r\n' >crlf
 printf '[Form3]\nDT_CHANGE=2024-03-05T14:07:09\nlblIme=Ime\nlblNasl' >truncated.lng
 
 printf '[Form3]\nDT_CHANGE=\x00\x01\x02\xff\xfe\nlblIme=\x00Ime\n' >binary.lng
+
+printf 'Form2=00:00:00:120\r\nform3=00:00:01:000\r\nForm1=00:00:00:045\r\n' >PrevodForme.Log
+
+printf '[VELMOR]\nlanguage=cro\nWrite.Trans=1\nTRANSLATE=yes\nPOT=C:\\Velmor\\\n; kept\n[BAZA]\nUSER=pisarna\n' >Velmor.ini
+
+printf '[DELETE]\nALL=0\nFORM3=1\n[IMPORT]\nFORM2=1\n[FILES]\nFORM2=Translations.sql\n' >VelmorTranslation.ini
