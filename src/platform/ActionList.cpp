@@ -23,7 +23,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride &&
+            type != QEvent::KeyRelease)
             return false;
         if (!watched->isWidgetType())
             return false;
@@ -33,7 +34,8 @@ protected:
         const TAction* action = list->Find(static_cast<QKeyEvent*>(event)->keyCombination());
         if (!action)
             return false;
-        // The override is claimed so that the key arrives as a key press, which runs the action.
+        // The override is claimed so that the key arrives as a key press, which runs the action;
+        // its release is consumed as well.
         event->accept();
         if (type == QEvent::KeyPress)
             RunHandler(action->handler);

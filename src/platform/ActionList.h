@@ -21,7 +21,8 @@ struct TAction {
 // The action list of a form, with the form's key preview: a key press in any control of the
 // form (a widget whose window() is the form) is looked up in the list before the control sees
 // it; the first action in list order that carries the key runs under the standard error display
-// and the key is consumed, also from the shortcut override through which text edits claim keys.
+// and the key is consumed, also from the shortcut override through which text edits claim keys,
+// and its release with it.
 // Keys that no action carries go on to the control.
 class TActionList : public QObject {
     Q_OBJECT

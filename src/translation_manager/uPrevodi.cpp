@@ -75,7 +75,10 @@ TFPrevod::TFPrevod(QWidget* parent)
     RunHandler([this] { FormCreate(); });
 }
 
-TFPrevod::~TFPrevod() = default;
+TFPrevod::~TFPrevod() {
+    // The language table closes with its window: no page is shown anew from a dying dataset.
+    disconnect(DSLanguage, nullptr, this, nullptr);
+}
 
 // What the form resource sets beyond the .ui: statements, fields, columns, panels, pictures.
 void TFPrevod::setUpComponents() {

@@ -16,14 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Records the key presses that reach a control.
+// Records the key presses and releases that reach a control.
 class KeyRecorder : public QObject {
 public:
     QList<int> keys;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             keys << static_cast<QKeyEvent*>(event)->key();
         return false;
     }
