@@ -16,7 +16,7 @@ void TStatusBar::SetPanels(const QList<TStatusPanel>& panels) {
         auto* label = new QLabel(panel.text, this);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setFixedWidth(panel.width);
+        label->setMinimumWidth(panel.width); // wider when its text needs it
         label->setAlignment(panel.alignment | Qt::AlignVCenter);
         addWidget(label);
         panels_ << label;

@@ -12,7 +12,8 @@ struct TStatusPanel {
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
-// A status bar of panels side by side, each a sunken field of fixed width.
+// A status bar of panels side by side, each a sunken field of its width or, when its text
+// needs more, of the text's width.
 class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:

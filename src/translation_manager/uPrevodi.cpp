@@ -84,6 +84,10 @@ TFPrevod::~TFPrevod() {
 void TFPrevod::setUpComponents() {
     Ui::TFPrevod& ui = *ui_;
     setFixedSize(578, 454);
+    // The original block keeps its 150 pixels; the translation block takes the rest.
+    ui.Splitter1->setStretchFactor(0, 0);
+    ui.Splitter1->setStretchFactor(1, 1);
+    ui.Splitter1->setSizes({150, height()});
     ui.PC->tabBar()->hide();
     ui.MOriginal->SetMaxLength(100);
     ui.MTranslation->SetMaxLength(100);
