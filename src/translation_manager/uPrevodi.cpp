@@ -302,11 +302,13 @@ void TFPrevod::LoadSuggestions() {
     const QString translation = withoutFirstAmpersand(CurrentTranslText);
     Sg->Close();
     Sg->SetSession(Session);
+    // The condition on the outer rows' transltext stands beside the subquery, not in it: the
+    // same rows, without a subquery correlated to every row of the language.
     Sg->SQL() = QStringList{"select Distinct Transltext from Prevod_data where koda_jezika="_L1 +
-                            QuotedLiteral(LanguageCode) + " AND ID_PREVOD_ORG in "_L1 +
+                            QuotedLiteral(LanguageCode) + " and transltext<>"_L1 +
+                            QuotedLiteral(translation) + " AND ID_PREVOD_ORG in "_L1 +
                             "(select id_prevod_org from prevod_org where id_prevod_org<>"_L1 +
-                            OrgId + " and orgtext="_L1 + QuotedLiteral(original) +
-                            " and transltext<>"_L1 + QuotedLiteral(translation) + u')'};
+                            OrgId + " and orgtext="_L1 + QuotedLiteral(original) + u')'};
     Sg->Open();
     ui_->PSug->setVisible(!Sg->IsEmpty());
 }
