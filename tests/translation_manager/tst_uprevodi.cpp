@@ -28,8 +28,10 @@ class tst_uPrevodi : public QObject {
 private slots:
     void init();
     void cleanup();
+    void createdStateAndReleaseOnClose();
     void saveWithF9_data();
     void saveWithF9();
+    void failingStampLeavesTheWindowOpen();
     void escapeReturnsTheOriginal_data();
     void escapeReturnsTheOriginal();
     void endAndOnlyCreateKeys_data();
@@ -164,6 +166,29 @@ tst_uPrevodi::Prompt tst_uPrevodi::ask(TFPrevod& manager, const QString& entryNa
     return prompt;
 }
 
+void tst_uPrevodi::createdStateAndReleaseOnClose() {
+    QPointer<TFPrevod> manager = new TFPrevod;
+    QVERIFY(!manager->Session);
+    QVERIFY(manager->FreeOnClose);
+    QVERIFY(!manager->FromList);
+    QVERIFY(!manager->OnlyCreateRequested);
+    QCOMPARE(manager->ListOrder, QString());
+    QCOMPARE(manager->ListSql,
+             u"select a.Name, b.OrgText, a.TranslText, b.id_prevod_org from prevod_data a, "
+             "prevod_org b\nwhere \na.id_prevod_org=b.id_prevod_org and\na.id_prevoda=:FORMA and "
+             "\na.koda_jezika=:JEZIK and\na.Translated=:TRANS"_s);
+    manager->Session = session_.get();
+    manager->LanguageCode = u"EN"_s;
+    bool translation = false;
+    bool writeMode = false;
+    QString code;
+    QString description;
+    whileShown([](TFPrevod&) { press(Qt::Key_Escape); },
+               [&] { manager->EditSettings(translation, writeMode, code, description); });
+    QCOMPARE(code, u"EN"_s);
+    QTRY_VERIFY(manager.isNull()); // released once its close processing is over
+}
+
 void tst_uPrevodi::saveWithF9_data() {
     QTest::addColumn<QString>("translation");
     QTest::newRow("apostrophe") << "Don't save";
@@ -188,6 +213,29 @@ void tst_uPrevodi::saveWithF9() {
     QVERIFY(value(u"SELECT DT_CHANGE FROM PREVOD_FORME WHERE ID_PREVODA=2"_s).isEmpty());
     QCOMPARE(prompt.end, false);
     QCOMPARE(prompt.onlyCreate, false);
+}
+
+void tst_uPrevodi::failingStampLeavesTheWindowOpen() {
+    entry(1, 1, u"btnShrani"_s, u"Shrani"_s, u"Shrani"_s);
+    run(*session_, u"DROP TABLE PREVOD_FORME"_s);
+    session_->Commit();
+    auto manager = window();
+    bool openAfterF9 = false;
+    QStringList shownMessages;
+    const Prompt prompt = ask(*manager, u"btnShrani"_s, [&](TFPrevod& shown) {
+        shown.Components().MTranslation->setPlainText(u"Save"_s);
+        press(Qt::Key_F9);
+        openAfterF9 = shown.isVisible();
+        shownMessages = messages_;
+        press(Qt::Key_Escape);
+    });
+    QVERIFY(openAfterF9);
+    QCOMPARE(shownMessages.size(), 1);
+    QVERIFY2(shownMessages.front().contains(u"PREVOD_FORME"_s, Qt::CaseInsensitive),
+             qPrintable(shownMessages.front()));
+    // The translation's own update was committed before the stamp failed.
+    QCOMPARE(value(u"SELECT TRANSLTEXT FROM PREVOD_DATA"_s), u"Save"_s);
+    QCOMPARE(prompt.result, u"Shrani"_s);
 }
 
 void tst_uPrevodi::escapeReturnsTheOriginal_data() {
