@@ -224,8 +224,23 @@ void TFPrevod::done(int result) {
 }
 
 void TFPrevod::FormClose() {
-    if (FreeOnClose)
+    if (!FreeOnClose)
+        return;
+    if (inModalLoop_)
+        releasePending_ = true;
+    else
         deleteLater();
+}
+
+// The modal loop releases nothing: a release asked for on close waits until the loop has ended
+// and the entry point has read the window.
+int TFPrevod::showModal() {
+    inModalLoop_ = true;
+    const int result = ExecModal(*this);
+    inModalLoop_ = false;
+    if (releasePending_)
+        deleteLater();
+    return result;
 }
 
 QString TFPrevod::QueryValue(const QString& Table, const QString& Column,
@@ -291,7 +306,7 @@ void TFPrevod::AskTranslation(const QString& EntryName, bool& EndFlag, QString& 
         FormActivate();
         return;
     }
-    ExecModal(*this);
+    showModal();
     EndFlag = EndRequested;
     OnlyCreateFlag = OnlyCreateRequested;
     ResultText = Saved ? ui.MTranslation->FirstLine() : ui.MOriginal->FirstLine();
@@ -398,7 +413,7 @@ void TFPrevod::EditSettings(bool& TranslationOn, bool& WriteModeOn, QString& Cod
         statement->SetSession(Session);
     TLanguage->Open();
     Code = LanguageCode;
-    if (ExecModal(*this) != mrOk)
+    if (showModal() != mrOk)
         return;
     const QString item = ui.CBTransLanguage->currentText();
     Code = ItemCode(item);

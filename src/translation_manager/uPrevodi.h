@@ -104,6 +104,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int showModal();
     void setUpComponents();
     void connectHandlers();
     void addActions();
@@ -116,6 +117,8 @@ private:
 
     std::unique_ptr<Ui::TFPrevod> ui_;
     TActionList* const actions_;
+    bool inModalLoop_ = false;
+    bool releasePending_ = false;
 };
 
 // The code part of a language item: the text before the first blank, the whole text without one.

@@ -144,13 +144,14 @@ void tst_uPrevodi::whileShown(const std::function<void(TFPrevod&)>& drive,
                               const std::function<void()>& call) {
     bool driven = false;
     QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<TFPrevod*>(QApplication::activeModalWidget());
+        // A window that releases itself on close may be gone after the drive.
+        QPointer<TFPrevod> shown = qobject_cast<TFPrevod*>(QApplication::activeModalWidget());
         if (!shown)
             return;
         driven = QTest::qWaitForWindowActive(shown);
         if (driven)
             drive(*shown);
-        if (shown->isVisible())
+        if (shown && shown->isVisible())
             shown->done(mrCancel);
     });
     call();
@@ -183,9 +184,11 @@ void tst_uPrevodi::createdStateAndReleaseOnClose() {
     bool writeMode = false;
     QString code;
     QString description;
-    whileShown([](TFPrevod&) { press(Qt::Key_Escape); },
+    whileShown([](TFPrevod&) { press(Qt::Key_F12); },
                [&] { manager->EditSettings(translation, writeMode, code, description); });
+    // The window is read after it closed with OK, before it is released.
     QCOMPARE(code, u"EN"_s);
+    QCOMPARE(description, u"English"_s);
     QTRY_VERIFY(manager.isNull()); // released once its close processing is over
 }
 
