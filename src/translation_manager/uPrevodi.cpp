@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStyle>
-#include <QTabBar>
 
 #include <exception>
 
@@ -88,7 +87,6 @@ void TFPrevod::setUpComponents() {
     ui.Splitter1->setStretchFactor(0, 0);
     ui.Splitter1->setStretchFactor(1, 1);
     ui.Splitter1->setSizes({150, height()});
-    ui.PC->tabBar()->hide();
     ui.MOriginal->SetMaxLength(100);
     ui.MTranslation->SetMaxLength(100);
     ui.PSug->hide();

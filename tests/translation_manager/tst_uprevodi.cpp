@@ -481,17 +481,20 @@ void tst_uPrevodi::promptLayout() {
         for (int panel = 0; panel < ui.SB->PanelCount(); ++panel)
             seen << ui.SB->PanelText(panel);
         seen << QString::number(window.width()) + u'x' + QString::number(window.height());
-        seen << (ui.PC->tabBar()->isVisible() ? u"tabs"_s : u"no tabs"_s);
         seen << ui.BCancelAndEnd->toolTip();
         seen << (QApplication::focusWidget() == ui.MTranslation &&
                          ui.MTranslation->textCursor().selectedText() == u"Save"_s
                      ? u"translation selected"_s
                      : u"focus elsewhere"_s);
+        // No tabs: no key leaves the page, only code switches.
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        seen << ui.PC->currentWidget()->objectName();
     });
     QCOMPARE(seen,
              (QStringList{u"Form translation..."_s, u"TForm2"_s, u"btnShrani"_s, u"Language:"_s,
                           u"EN English"_s, u"F9 Save"_s, u"Esc Cancel"_s, u"578x454"_s,
-                          u"no tabs"_s, u"Cancel and end"_s, u"translation selected"_s}));
+                          u"Cancel and end"_s, u"translation selected"_s, u"TSTranslation"_s}));
 }
 
 struct Settings {
