@@ -390,17 +390,26 @@ void tst_uPrevodi::missingSessionOrLanguage() {
 
 void tst_uPrevodi::suggestionsMatchTheTextWithoutItsFirstAmpersand_data() {
     QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("own"); // the entry's own translation
     QTest::addColumn<QStringList>("suggestions");
-    QTest::newRow("&Save draws from Save") << "&Save" << QStringList{u"Store"_s};
+    QTest::newRow("&Save draws from Save") << "&Save"
+                                           << "&Save" << QStringList{u"Store"_s};
     QTest::newRow("two ampersands lose the first")
+        << "Save && &Exit"
         << "Save && &Exit" << QStringList{u"Save and exit"_s};
-    QTest::newRow("plain text") << "Save" << QStringList{u"Store"_s};
+    QTest::newRow("plain text") << "Save"
+                                << "Save" << QStringList{u"Store"_s};
+    QTest::newRow("empty own translation") << "Save"
+                                           << "" << QStringList{u"Store"_s};
+    QTest::newRow("own translation left out") << "Save"
+                                              << "&Store" << QStringList();
 }
 
 void tst_uPrevodi::suggestionsMatchTheTextWithoutItsFirstAmpersand() {
     QFETCH(QString, original);
+    QFETCH(QString, own);
     QFETCH(QStringList, suggestions);
-    entry(1, 1, u"btnShrani"_s, original, original);
+    entry(1, 1, u"btnShrani"_s, original, own);
     entry(2, 2, u"btnSave"_s, u"Save"_s, u"Store"_s, u"EN"_s, u"Y"_s);
     entry(2, 3, u"btnSaveToo"_s, u"Save"_s, u"Store"_s, u"EN"_s, u"Y"_s);
     entry(2, 4, u"btnAmpSave"_s, u"&Save"_s, u"Keep"_s, u"EN"_s, u"Y"_s);
@@ -416,7 +425,7 @@ void tst_uPrevodi::suggestionsMatchTheTextWithoutItsFirstAmpersand() {
         for (int row = 0; row < model.rowCount(); ++row)
             shown << model.index(row, 0).data().toString();
     });
-    QVERIFY(panel);
+    QCOMPARE(panel, !suggestions.isEmpty());
     QCOMPARE(shown, suggestions);
 }
 
