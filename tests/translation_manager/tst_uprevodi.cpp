@@ -499,11 +499,16 @@ void tst_uPrevodi::promptLayout() {
         press(Qt::Key_Tab, Qt::ControlModifier);
         press(Qt::Key_PageDown, Qt::ControlModifier);
         seen << ui.PC->currentWidget()->objectName();
+        // Ctrl+Alt+D shows the list page's hidden "Clear translat." button.
+        const bool hiddenBefore = ui.BClearForm->isHidden();
+        press(Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        seen << (hiddenBefore && !ui.BClearForm->isHidden() ? u"clear shown"_s
+                                                            : u"clear unchanged"_s);
     });
-    QCOMPARE(seen,
-             (QStringList{u"Form translation..."_s, u"TForm2"_s, u"btnShrani"_s, u"Language:"_s,
-                          u"EN English"_s, u"F9 Save"_s, u"Esc Cancel"_s, u"578x454"_s,
-                          u"Cancel and end"_s, u"translation selected"_s, u"TSTranslation"_s}));
+    QCOMPARE(seen, (QStringList{u"Form translation..."_s, u"TForm2"_s, u"btnShrani"_s,
+                                u"Language:"_s, u"EN English"_s, u"F9 Save"_s, u"Esc Cancel"_s,
+                                u"578x454"_s, u"Cancel and end"_s, u"translation selected"_s,
+                                u"TSTranslation"_s, u"clear shown"_s}));
 }
 
 struct Settings {
