@@ -19,9 +19,9 @@
 #include "UserInteraction.h"
 #include "ui_uPrevodi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
-#include <QMenu>
 #include <QStyle>
 
 #include <exception>
@@ -131,6 +131,10 @@ void TFPrevod::setUpComponents() {
     list.SetReadOnly(true);
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.SetDataSource(DSLQ);
+    list.setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* deleteTranslation = new QAction(u"Delete translation"_s, &list);
+    deleteTranslation->setObjectName(u"DeleteTranslation1"_s);
+    list.addAction(deleteTranslation);
 
     ui.SB->SetPanels({{u"Language:"_s, 60},
                       {QString(), 320},
