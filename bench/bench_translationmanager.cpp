@@ -4,6 +4,7 @@
 // SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
 #include "ActionList.h"
 #include "OracleSession.h"
+#include "ProgramFolder.h"
 #include "TranslationTables.h"
 #include "UserInteraction.h"
 #include "uPrevodi.h"
@@ -35,6 +36,7 @@ struct Store {
     TOracleSession session;
 
     Store(int entries, int languages) {
+        SetProgramFolder(dir.path()); // the composing dataset's trace goes there
         const QString url = qEnvironmentVariable("SORVI_BENCH_DATABASE");
         session.SetLogonDatabase(url.isEmpty() ? "sqlite:"_L1 + dir.filePath(u"store.db"_s) : url);
         session.LogOn();

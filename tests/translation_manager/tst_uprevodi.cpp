@@ -2,6 +2,7 @@
 #include "DBGrid.h"
 #include "Memo.h"
 #include "OracleDataSet.h"
+#include "ProgramFolder.h"
 #include "StatusBar.h"
 #include "TestDatabase.h"
 #include "TranslationTables.h"
@@ -100,6 +101,7 @@ void tst_uPrevodi::init() {
         run(*session_,
             "INSERT INTO PREVOD_JEZIKI VALUES ("_L1 + QString::fromUtf8(language) + u')');
     session_->Commit();
+    SetProgramFolder(database_->folder()); // the composing dataset's trace goes there
     messages_.clear();
     SetUserInteraction([this](const UserRequest& request) {
         messages_ << request.text;
@@ -109,6 +111,7 @@ void tst_uPrevodi::init() {
 
 void tst_uPrevodi::cleanup() {
     SetUserInteraction({});
+    SetProgramFolder({});
     session_.reset();
     database_.reset();
 }
