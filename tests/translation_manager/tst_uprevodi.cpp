@@ -731,6 +731,11 @@ void tst_uPrevodi::settingsDuplicateCodeLeavesThePage() {
             after << ui.eKoda_jezika->text() << ui.eOpis->text()
                   << (ui.BInsert->isEnabled() ? u"insert on"_s : u"insert off"_s)
                   << QString::number(comboItems(window).size());
+            // The session goes on: the corrected code is inserted.
+            ui.eKoda_jezika->selectAll();
+            QTest::keyClicks(ui.eKoda_jezika, u"FR"_s);
+            QTest::mouseClick(ui.BInsert, Qt::LeftButton);
+            after << QString::number(comboItems(window).size());
         },
         [&] {
             manager->EditSettings(settings.translation, settings.writeMode, settings.code,
@@ -738,8 +743,9 @@ void tst_uPrevodi::settingsDuplicateCodeLeavesThePage() {
         });
     QCOMPARE(messages_.size(), 1);
     QVERIFY2(!messages_.front().isEmpty(), "the database's message");
-    QCOMPARE(after, (QStringList{u"EN"_s, u"Again"_s, u"insert on"_s, u"4"_s}));
+    QCOMPARE(after, (QStringList{u"EN"_s, u"Again"_s, u"insert on"_s, u"4"_s, u"5"_s}));
     QCOMPARE(value(u"SELECT OPIS FROM PREVOD_JEZIKI WHERE KODA_JEZIKA='EN'"_s), u"English"_s);
+    QCOMPARE(value(u"SELECT OPIS FROM PREVOD_JEZIKI WHERE KODA_JEZIKA='FR'"_s), u"Again"_s);
 }
 
 void tst_uPrevodi::settingsUpdateChangesTheDescription() {
