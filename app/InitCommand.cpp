@@ -7,6 +7,7 @@
 #include "HostSchema.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
+#include "TranslationTables.h"
 
 #include <cstdio>
 
@@ -55,6 +56,11 @@ int RunInitCommand(const QStringList& arguments) {
             PrintLine(QStringLiteral("Created tables: ") + created.join(QLatin1String(", ")));
         if (!kept.isEmpty())
             PrintLine(QStringLiteral("Existing tables kept: ") + kept.join(QLatin1String(", ")));
+        const IndexReport indexes = AddMissingTranslationIndexes(*session);
+        if (!indexes.added.isEmpty())
+            PrintLine(QStringLiteral("Added indexes: ") + indexes.added.join(QLatin1String(", ")));
+        for (const QString& prevented : indexes.prevented)
+            PrintLine(QStringLiteral("Index not added, duplicate rows: ") + prevented);
         if (parser.isSet(demo)) {
             QStringList added = AddDemoData(*session);
             added << AddDemoTemplates(*session, DataFolder());

@@ -4,10 +4,10 @@
 #include "ProgramFolder.h"
 #include "RegionalSettings.h"
 #include "ShortDate.h"
+#include "TranslationTrace.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -275,13 +275,7 @@ void TDoaLangQuery::ExecStatement() {
 }
 
 void TDoaLangQuery::SaveLastQuery() const {
-    const QDir folder(ProgramFolder());
-    if (!folder.mkpath(QStringLiteral("Log")))
+    if (!QDir(ProgramFolder()).mkpath(QStringLiteral("Log")))
         return;
-    QSaveFile file(folder.filePath(QStringLiteral("Log/LastQuery.sql")));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    for (const QString& line : SQL())
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    file.commit();
+    WriteTrace(TracePaths::LastComposed(), SQL(), TraceFolder::Own);
 }

@@ -1,4 +1,5 @@
 #include "OracleDataSet.h"
+#include "OracleError.h"
 #include "TestDatabase.h"
 
 #include <QDeadlineTimer>
@@ -41,6 +42,8 @@ private slots:
     void help();
     void initDemo();
     void initDefaultDatabase();
+    void initAddsTheTranslationKeys_data();
+    void initAddsTheTranslationKeys();
     void badInput_data();
     void badInput();
     void documentFromDemo();
@@ -131,6 +134,13 @@ void tst_App::initDemo() {
         run(*session, "SELECT OPIS FROM PREVOD_JEZIKI WHERE KODA_JEZIKA='SLO'")->FieldAsString(0),
         QStringLiteral("Slovenščina"));
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM PREVOD_JEZIKI")->FieldAsInteger(0), 3);
+    QStringList colours;
+    for (auto rows = run(*session, "SELECT NAZIV, VREDNOST FROM S_NASTAVITVE WHERE "
+                                   "FILTER='VELMOR' AND SEKCIJA='BARVE' ORDER BY NAZIV");
+         !rows->Eof(); rows->Next())
+        colours << rows->FieldAsString(0) + '=' + rows->FieldAsString(1);
+    QCOMPARE(colours,
+             (QStringList{"CONTROLFONTCOLOR=12632256", "OZADJECOLOR=12632256", "OZADJEFONT=0"}));
 
     // A second run keeps what is there and adds nothing twice.
     result = sorvi({"init", "--demo", "--db", url});
@@ -138,6 +148,72 @@ void tst_App::initDemo() {
     QVERIFY(result.out.contains("Existing tables kept: KUPCI"));
     QVERIFY(result.out.contains("Demo data: already present"));
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM KUPCI")->FieldAsInteger(0), 5);
+}
+
+void tst_App::initAddsTheTranslationKeys_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QStringList>("silentOn");
+    QTest::addColumn<QStringList>("refused");
+    const QStringList everyIndex{"PREVOD_FORME_UNIT", "PREVOD_ORG_ENTRY", "PREVOD_DATA_ENTRY",
+                                 "PREVOD_ORG_ORGTEXT", "PREVOD_DATA_ORG"};
+    const QString duplicateUnit = "INSERT INTO PREVOD_FORME (ID_PREVODA, FORMNAME, PROGRAMNAME) "
+                                  "VALUES (99, 'Form3', 'SORVI')";
+    const QString duplicateSetting =
+        "INSERT INTO S_NASTAVITVE VALUES ('VELMOR', 'BARVE', 'OZADJEFONT', '1')";
+    QTest::newRow("empty database")
+        << QStringList{} << QStringList{"Added indexes: " + everyIndex.join(", ")}
+        << QStringList{"Index not added"} << QStringList{duplicateUnit, duplicateSetting};
+    QTest::newRow("made by the current init")
+        << QStringList{"init"}
+        << QStringList{"Existing tables kept: KUPCI, NPISMO, OPOMINI, PREVOD_FORME, "
+                       "PREVOD_ORG, PREVOD_DATA, PREVOD_JEZIKI, S_NASTAVITVE, "
+                       "S_KLJUCI"}
+        << QStringList{"Added indexes", "Index not added"}
+        << QStringList{duplicateUnit, duplicateSetting};
+    const QStringList oldTables{
+        "CREATE TABLE PREVOD_FORME (ID_PREVODA INTEGER, FORMNAME VARCHAR2(100), PROGRAMNAME "
+        "VARCHAR2(50), DT_CHANGE DATE, PRIMARY KEY (ID_PREVODA))",
+        "CREATE TABLE S_NASTAVITVE (FILTER VARCHAR2(50), SEKCIJA VARCHAR2(50), NAZIV "
+        "VARCHAR2(50), VREDNOST VARCHAR2(255))",
+        "INSERT INTO PREVOD_FORME VALUES (1, 'Form3', 'SORVI', NULL)",
+        "INSERT INTO PREVOD_FORME VALUES (2, 'Form3', 'SORVI', NULL)",
+        "INSERT INTO PREVOD_FORME VALUES (3, 'Form3', 'VELMOR', NULL)"};
+    QTest::newRow("a duplicate unit")
+        << oldTables
+        << QStringList{"Index not added, duplicate rows: PREVOD_FORME_UNIT: FORMNAME=Form3, "
+                       "PROGRAMNAME=SORVI (2 rows)",
+                       "Added indexes: PREVOD_ORG_ENTRY, PREVOD_DATA_ENTRY, PREVOD_ORG_ORGTEXT, "
+                       "PREVOD_DATA_ORG, S_NASTAVITVE_SETTING"}
+        << QStringList{} << QStringList{duplicateSetting};
+}
+
+void tst_App::initAddsTheTranslationKeys() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, says);
+    QFETCH(QStringList, silentOn);
+    QFETCH(QStringList, refused);
+    const QString url = database_->url();
+    auto session = database_->connect();
+    if (before == QStringList{"init"}) {
+        QCOMPARE(sorvi({"init", "--db", url}).status, 0);
+    } else {
+        for (const QString& statement : before)
+            run(*session, statement);
+        session->Commit();
+    }
+    const Result result = sorvi({"init", "--db", url});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    for (const QString& line : says)
+        QVERIFY2(result.out.contains(line + '\n'), qPrintable(result.out));
+    for (const QString& words : silentOn)
+        QVERIFY2(!result.out.contains(words), qPrintable(result.out));
+    run(*session, "INSERT INTO S_NASTAVITVE VALUES ('VELMOR', 'BARVE', 'OZADJEFONT', '0')");
+    run(*session, "INSERT INTO PREVOD_FORME (ID_PREVODA, FORMNAME, PROGRAMNAME) VALUES (98, "
+                  "'Form3', 'SORVI')");
+    for (const QString& statement : refused)
+        QVERIFY_THROWS_EXCEPTION(EOracleError, run(*session, statement));
+    session->Rollback();
 }
 
 void tst_App::initDefaultDatabase() {

@@ -1,6 +1,7 @@
 #include "OracleError.h"
 #include "Schema.h"
 #include "TestDatabase.h"
+#include "TranslationTables.h"
 
 #include <QTest>
 
@@ -28,27 +29,39 @@ const QString archiveRow = QStringLiteral(
     "S.USER_KREIRANJA USER_KREIRANJA , S.DATUM_KREIRANJA DATUM_KREIRANJA , S.USER_SPREMEMBE "
     "USER_SPREMEMBE , S.DATUM_SPREMEMBE DATUM_SPREMEMBE , S.ROWID FROM DOKUMENTI_ARHIV S WHERE "
     "S.ID=1");
-const QString translationTables[] = {
-    QStringLiteral("CREATE TABLE PREVOD_FORME (ID_PREVODA INTEGER, FORMNAME VARCHAR2(100), "
-                   "PROGRAMNAME VARCHAR2(50), DT_CHANGE DATE)"),
-    QStringLiteral("CREATE TABLE PREVOD_ORG (ID_PREVODA INTEGER, ID_PREVOD_ORG INTEGER, NAME "
-                   "VARCHAR2(200), ORGTEXT VARCHAR2(2000))"),
-    QStringLiteral("CREATE TABLE PREVOD_DATA (ID_PREVODA INTEGER, ID_PREVOD_ORG INTEGER, "
-                   "ID_PREVOD_DATA INTEGER, NAME VARCHAR2(200), TRANSLTEXT VARCHAR2(2000), "
-                   "TRANSLATED VARCHAR2(1), KODA_JEZIKA VARCHAR2(5))"),
-    QStringLiteral("CREATE TABLE S_KLJUCI (IDKLJUC VARCHAR2(50), STEVEC INTEGER, PREDPONA "
-                   "VARCHAR2(20), PRIPONA VARCHAR2(20), TIP VARCHAR2(1), VIDEN INTEGER)"),
-    QStringLiteral("INSERT INTO PREVOD_FORME VALUES (7, 'Form3 ', 'Sorvi', NULL)"),
-    QStringLiteral("INSERT INTO PREVOD_FORME VALUES (8, 'ResourceString', 'VELMOR', NULL)"),
-    QStringLiteral("INSERT INTO PREVOD_ORG VALUES (1, 2, 'lbl', 'Label')"),
-    QStringLiteral("INSERT INTO PREVOD_ORG VALUES (8, 3, 'X', 'Iks')"),
-    QStringLiteral("INSERT INTO PREVOD_DATA VALUES (1, 2, 5, 'lbl', 'Oznaka', 'Y', 'SLO')"),
-    QStringLiteral("INSERT INTO PREVOD_DATA VALUES (1, 2, 6, 'lbl', 'Label', 'N', 'ENG')"),
-    QStringLiteral("INSERT INTO S_KLJUCI VALUES ('Prevod_data', 57, NULL, NULL, '1', 0)"),
-};
-
+// The six translation tables with their keys and indexes, and a few rows.
 QStringList translations() {
-    return QStringList(std::begin(translationTables), std::end(translationTables));
+    QStringList statements;
+    for (const TranslationTable& table : TranslationTables())
+        statements << table.createStatement;
+    for (const TranslationIndex& index : TranslationIndexes())
+        if (!index.inPlaceOfKey)
+            statements << CreateIndexStatement(index);
+    return statements +
+           QStringList{
+               QStringLiteral("INSERT INTO PREVOD_FORME VALUES (7, 'Form3 ', 'Sorvi', NULL)"),
+               QStringLiteral(
+                   "INSERT INTO PREVOD_FORME VALUES (8, 'ResourceString', 'VELMOR', NULL)"),
+               QStringLiteral(
+                   "INSERT INTO PREVOD_FORME VALUES (9, 'ResourceString', 'VELMORDLL', NULL)"),
+               QStringLiteral("INSERT INTO PREVOD_FORME VALUES (10, 'Form2', 'SORVI', "
+                              "TO_DATE('03/05/2024 14:07:09','mm/dd/yyyy hh24:mi:ss'))"),
+               QStringLiteral("INSERT INTO PREVOD_ORG VALUES (1, 2, 'lbl', 'Label')"),
+               QStringLiteral("INSERT INTO PREVOD_ORG VALUES (8, 3, 'X', 'Iks')"),
+               QStringLiteral("INSERT INTO PREVOD_ORG VALUES (9, 12, 'Y', 'Ipsilon')"),
+               QStringLiteral("INSERT INTO PREVOD_ORG VALUES (10, 11, 'Title', 'Okno')"),
+               QStringLiteral(
+                   "INSERT INTO PREVOD_DATA VALUES (1, 2, 5, 'lbl', 'Oznaka', 'Y', 'SLO')"),
+               QStringLiteral(
+                   "INSERT INTO PREVOD_DATA VALUES (1, 2, 6, 'lbl', 'Label', 'N', 'ENG')"),
+               QStringLiteral(
+                   "INSERT INTO PREVOD_DATA VALUES (10, 11, 8, 'Title', 'Okno', 'Y', 'SLO')"),
+               QStringLiteral("INSERT INTO PREVOD_JEZIKI VALUES ('SLO', 'Slovenščina')"),
+               QStringLiteral("INSERT INTO S_NASTAVITVE VALUES ('VELMOR', 'BARVE', 'OZADJECOLOR', "
+                              "'12632256')"),
+               QStringLiteral(
+                   "INSERT INTO S_KLJUCI VALUES ('Prevod_data', 57, NULL, NULL, '1', 0)"),
+           };
 }
 
 // The rows of a query, a line each: NAME=value pairs, ROWID left out (it differs by database).
@@ -131,7 +144,7 @@ void tst_OracleStatements::statements_data() {
                                 << "ID=5|IME=Žiga|PRIIMEK=|NASLOV=|MESTO=|POSTA=|NDRZAVA=";
     QTest::newRow("stamping a unit")
         << translations() << "update prevod_forme set dt_change=SYSDATE where id_prevoda=7"
-        << "SELECT COUNT(*) N FROM PREVOD_FORME WHERE DT_CHANGE IS NOT NULL"
+        << "SELECT COUNT(*) N FROM PREVOD_FORME WHERE ID_PREVODA=7 AND DT_CHANGE IS NOT NULL"
         << "N=1";
     QTest::newRow("a unit to delete")
         << translations()
@@ -180,6 +193,82 @@ void tst_OracleStatements::statements_data() {
            "= d.id_prevoda and p.programname='VELMOR' AND p.formname='ResourceString' and "
            "d.name='X')"
         << QString() << "ID_PREVODA=8";
+    QTest::newRow("L1 a unit")
+        << translations()
+        << "Select id_prevoda from Prevod_forme where Formname='Form2' and ProgramName='SORVI'"
+        << QString() << "ID_PREVODA=10";
+    QTest::newRow("L2 a unit under VELMORDLL")
+        << translations()
+        << "Select id_prevoda from Prevod_forme where Formname='ResourceString' and "
+           "ProgramName='VELMORDLL'"
+        << QString() << "ID_PREVODA=9";
+    QTest::newRow("L3 a source text")
+        << translations()
+        << "Select id_prevod_org from Prevod_org where id_prevoda=1 and name='lbl'" << QString()
+        << "ID_PREVOD_ORG=2";
+    QTest::newRow("L4 a finished translation")
+        << translations()
+        << "Select TranslText from Prevod_data where id_prevoda=1 and name='lbl' and "
+           "koda_jezika='SLO' and translated='Y'"
+        << QString() << "TRANSLTEXT=Oznaka";
+    QTest::newRow("L5 any row of the entry")
+        << translations()
+        << "Select translated from prevod_data where id_prevoda=1 and Name='lbl' and "
+           "koda_jezika='ENG'"
+        << QString() << "TRANSLATED=N";
+    QTest::newRow("L6 the language")
+        << translations() << "Select opis from prevod_jeziki where koda_jezika='SLO'" << QString()
+        << "OPIS=Slovenščina";
+    QTest::newRow("L7 a colour") << translations()
+                                 << "Select VREDNOST from S_NASTAVITVE where FILTER='VELMOR' AND "
+                                    "SEKCIJA='BARVE' AND NAZIV='OZADJECOLOR'"
+                                 << QString() << "VREDNOST=12632256";
+    QTest::newRow("L9 a constant under VELMORDLL")
+        << translations()
+        << "Select ID_PREVODA from PREVOD_FORME where PROGRAMNAME='VELMORDLL' AND "
+           "FORMNAME='ResourceString' AND ID_PREVODA IN (select p.id_prevoda from prevod_forme P, "
+           "prevod_ORG d where p.id_prevoda = d.id_prevoda and p.programname='VELMORDLL' AND "
+           "p.formname='ResourceString' and d.name='Y')"
+        << QString() << "ID_PREVODA=9";
+    QTest::newRow("D1 the change time")
+        << translations() << "Select dt_change from prevod_forme where id_prevoda=10" << QString()
+        << "DT_CHANGE=5.3.2024 14:07:09";
+    QTest::newRow("I1 a new unit")
+        << translations()
+        << "insert into prevod_forme (id_prevoda, Formname, ProgramName) values (11, 'Form''s', "
+           "'SORVI')"
+        << "SELECT FORMNAME, PROGRAMNAME FROM PREVOD_FORME WHERE ID_PREVODA=11"
+        << "FORMNAME=Form's|PROGRAMNAME=SORVI";
+    QTest::newRow("I3 a new placeholder")
+        << translations()
+        << "insert into prevod_data (id_prevoda, id_prevod_org, id_prevod_data, name, TranslText, "
+           "Translated, koda_jezika) values (1, 2, 7, 'lbl', 'Don''t', 'N', 'CRO')"
+        << "SELECT TRANSLTEXT, TRANSLATED FROM PREVOD_DATA WHERE ID_PREVOD_DATA=7"
+        << "TRANSLTEXT=Don't|TRANSLATED=N";
+    QTest::newRow("X1 a unit's translations")
+        << translations() << "Delete from prevod_data\nWhere (id_prevoda=1)"
+        << "SELECT COUNT(*) N FROM PREVOD_DATA"
+        << "N=1";
+    QTest::newRow("X1 a unit's source texts")
+        << translations() << "Delete from prevod_org\nWhere (id_prevoda=1)"
+        << "SELECT COUNT(*) N FROM PREVOD_ORG"
+        << "N=3";
+    QTest::newRow("X1 the unit") << translations()
+                                 << "Delete from prevod_forme\nWhere (id_prevoda=7)"
+                                 << "SELECT COUNT(*) N FROM PREVOD_FORME"
+                                 << "N=3";
+    QTest::newRow("X2 every row") << translations() << "Delete from prevod_data"
+                                  << "SELECT COUNT(*) N FROM PREVOD_DATA"
+                                  << "N=0";
+    QTest::newRow("X3 a unit's title translations")
+        << translations()
+        << "delete from PREVOD_DATA\nWHERE ID_PREVODA=(SELECT ID_PREVODA FROM PREVOD_FORME WHERE "
+           "PROGRAMNAME='SORVI' AND FORMNAME='Form2') AND NAME='Title'"
+        << "SELECT COUNT(*) N FROM PREVOD_DATA WHERE ID_PREVODA=10"
+        << "N=0";
+    QTest::newRow("S1 a unit's source texts")
+        << translations() << "Select *\nFrom PREVOD_ORG\nWhere (ID_PREVODA=8)" << QString()
+        << "ID_PREVODA=8|ID_PREVOD_ORG=3|NAME=X|ORGTEXT=Iks";
     QTest::newRow("DUAL") << QStringList{} << "SELECT 1 X FROM DUAL" << QString() << "X=1";
     QTest::newRow("the next template number")
         << sorvi << "Select NVL(MAX(ID),0)+1 N from SORVI" << QString() << "N=8";

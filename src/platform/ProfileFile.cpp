@@ -1,0 +1,352 @@
+#include "ProfileFile.h"
+
+#include "TextLines.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString stampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+char16_t folded(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+bool isBlank(QChar c) {
+    return c.unicode() <= ' ';
+}
+
+QStringView trimmed(QStringView text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.sliced(first, last - first);
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+bool blankAtAnEnd(const QString& text) {
+    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+} // namespace
+
+// One line of the file: an entry (key and value) or any other line, kept as read.
+struct ProfileFile::Line {
+    QStringView raw;
+    QString key;
+    QString value;
+    bool entry = false;
+    bool changed = false;
+    bool removed = false;
+};
+
+// A section: its header line (none for the lines before the first header) and its lines.
+struct ProfileFile::Section {
+    QString name;
+    QStringView header;
+    bool hasHeader = false;
+    bool removed = false;
+    std::vector<Line> lines;
+    Index keys;
+    qsizetype lastEntry = -1;
+};
+
+size_t ProfileFile::CaseInsensitiveHash::operator()(QStringView text) const {
+    size_t hash = 14695981039346656037ull;
+    for (QChar c : text)
+        hash = (hash ^ folded(c.unicode())) * 1099511628211ull;
+    return hash;
+}
+
+bool ProfileFile::CaseInsensitiveEqual::operator()(QStringView a, QStringView b) const {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (folded(a[i].unicode()) != folded(b[i].unicode()))
+            return false;
+    return true;
+}
+
+ProfileFile::ProfileFile(const QString& path) : path_(path) {}
+
+ProfileFile::~ProfileFile() = default;
+
+bool ProfileFile::Load() {
+    sections_.clear();
+    sectionIndex_.clear();
+    modified_ = false;
+    recordStamp();
+    QByteArray bytes;
+    const bool read = ReadTextFile(path_, bytes, error_);
+    DecodedText decoded = DecodeTextLines(bytes);
+    crlf_ = decoded.crlf;
+    if (decoded.binary) {
+        error_ = QStringLiteral("%1 is not a text file; it is read as empty").arg(path_);
+        modified_ = true;
+        decoded.text.clear();
+    }
+    parse(std::move(decoded.text));
+    return read && !decoded.binary;
+}
+
+void ProfileFile::parse(QString text) {
+    text_ = std::move(text);
+    sections_.push_back(std::make_unique<Section>());
+    if (text_.isEmpty())
+        return;
+    Section* section = sections_.back().get();
+    for (QStringView rest(text_);;) {
+        const qsizetype end = rest.indexOf(QLatin1Char('\n'));
+        const QStringView raw = end < 0 ? rest : rest.first(end);
+        const QStringView content = trimmed(raw);
+        if (content.startsWith(QLatin1Char('['))) {
+            const qsizetype close = content.indexOf(QLatin1Char(']'));
+            sections_.push_back(std::make_unique<Section>());
+            section = sections_.back().get();
+            section->name =
+                trimmed(content.sliced(1, (close < 0 ? content.size() : close) - 1)).toString();
+            section->header = raw;
+            section->hasHeader = true;
+            indexSection(sections_.size() - 1);
+        } else {
+            Line line;
+            line.raw = raw;
+            const qsizetype equals = content.indexOf(QLatin1Char('='));
+            if (equals > 0 && !content.startsWith(QLatin1Char(';'))) {
+                line.entry = true;
+                line.key = trimmed(content.first(equals)).toString();
+                line.value = trimmed(content.sliced(equals + 1)).toString();
+                section->keys.emplace(line.key, section->lines.size());
+                section->lastEntry = qsizetype(section->lines.size());
+            }
+            section->lines.push_back(std::move(line));
+        }
+        if (end < 0)
+            break;
+        rest = rest.sliced(end + 1);
+    }
+}
+
+void ProfileFile::indexSection(size_t position) {
+    sectionIndex_.emplace(sections_[position]->name, position);
+}
+
+bool ProfileFile::Save() {
+    if (!modified_)
+        return true;
+    const QLatin1Char lineEnd('\n');
+    QString out;
+    out.reserve(text_.size() + 64);
+    for (const auto& section : sections_) {
+        if (section->removed)
+            continue;
+        if (section->hasHeader) {
+            if (section->header.isNull())
+                out += QLatin1Char('[') + section->name + QLatin1Char(']');
+            else
+                out += section->header;
+            out += lineEnd;
+        }
+        for (const Line& line : section->lines) {
+            if (line.removed)
+                continue;
+            if (line.changed)
+                out += line.key + QLatin1Char('=') + line.value;
+            else
+                out += line.raw;
+            out += lineEnd;
+        }
+    }
+    QByteArray bytes = out.toUtf8();
+    if (crlf_)
+        bytes.replace("\n", "\r\n");
+    if (!ReplaceTextFile(path_, bytes, error_))
+        return false;
+    recordStamp();
+    modified_ = false;
+    // The lines now refer to the written text, so a later Save writes them unchanged.
+    sections_.clear();
+    sectionIndex_.clear();
+    out.chop(1);
+    parse(std::move(out));
+    return true;
+}
+
+ProfileFile::Stamp ProfileFile::stampOf(const QString& path) {
+    struct stat info {};
+    Stamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = info.st_ino;
+    return stamp;
+}
+
+void ProfileFile::recordStamp() {
+    stamp_ = stampOf(path_);
+}
+
+bool ProfileFile::UnchangedOnDisk() const {
+    return stampOf(path_) == stamp_;
+}
+
+ProfileFile::Section* ProfileFile::findSection(QStringView name) const {
+    const auto found = sectionIndex_.find(name);
+    return found == sectionIndex_.end() ? nullptr : sections_[found->second].get();
+}
+
+const ProfileFile::Line* ProfileFile::findLine(QStringView section, QStringView key) const {
+    const Section* found = findSection(section);
+    if (!found)
+        return nullptr;
+    const auto line = found->keys.find(key);
+    return line == found->keys.end() ? nullptr : &found->lines[line->second];
+}
+
+QString ProfileFile::ReadString(QStringView section, QStringView key,
+                                const QString& defaultValue) const {
+    const Line* line = findLine(section, key);
+    return line ? line->value : defaultValue;
+}
+
+bool ProfileFile::ReadBool(QStringView section, QStringView key, bool defaultValue) const {
+    const Line* line = findLine(section, key);
+    if (!line)
+        return defaultValue;
+    bool number = false;
+    const qlonglong value = line->value.toLongLong(&number);
+    return number ? value != 0 : defaultValue;
+}
+
+QDateTime ProfileFile::ReadDateTime(QStringView section, QStringView key,
+                                    const QDateTime& defaultValue) const {
+    const Line* line = findLine(section, key);
+    if (!line)
+        return defaultValue;
+    const QDateTime value = QDateTime::fromString(line->value, stampFormat);
+    return value.isValid() ? value : defaultValue;
+}
+
+QStringList ProfileFile::ReadSectionValues(QStringView section) const {
+    QStringList values;
+    const Section* found = findSection(section);
+    if (!found)
+        return values;
+    for (size_t i = 0; i < found->lines.size(); ++i) {
+        const Line& line = found->lines[i];
+        if (line.entry && !line.removed && found->keys.at(line.key) == i)
+            values << line.key + QLatin1Char('=') + line.value;
+    }
+    return values;
+}
+
+bool ProfileFile::SectionExists(QStringView section) const {
+    return findSection(section) != nullptr;
+}
+
+bool ProfileFile::refuse(const QString& reason) {
+    error_ = QStringLiteral("%1: %2").arg(path_, reason);
+    return false;
+}
+
+bool ProfileFile::CanHold(const QString& key, const QString& value) {
+    return !key.isEmpty() && !hasLineBreak(key) && !hasLineBreak(value) &&
+           !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) &&
+           !key.startsWith(QLatin1Char(';')) && !blankAtAnEnd(key) && !blankAtAnEnd(value);
+}
+
+ProfileFile::Section& ProfileFile::sectionForWriting(const QString& name) {
+    if (Section* found = findSection(name))
+        return *found;
+    auto section = std::make_unique<Section>();
+    section->name = name;
+    section->hasHeader = true;
+    sections_.push_back(std::move(section));
+    indexSection(sections_.size() - 1);
+    return *sections_.back();
+}
+
+bool ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (section.isEmpty() || hasLineBreak(section) || section.contains(QLatin1Char(']')) ||
+        blankAtAnEnd(section))
+        return refuse(QStringLiteral("a section name cannot be \"%1\"").arg(section));
+    if (!CanHold(key, value))
+        return refuse(QStringLiteral("the entry \"%1\" cannot be written as one line").arg(key));
+    Section& target = sectionForWriting(section);
+    const auto found = target.keys.find(QStringView(key));
+    if (found != target.keys.end()) {
+        Line& line = target.lines[found->second];
+        if (line.value == value)
+            return true;
+        line.value = value;
+        line.changed = true;
+    } else {
+        Line line;
+        line.key = key;
+        line.value = value;
+        line.entry = true;
+        line.changed = true;
+        const size_t position = size_t(target.lastEntry + 1);
+        target.lines.insert(target.lines.begin() + qsizetype(position), std::move(line));
+        target.keys.emplace(key, position);
+        target.lastEntry = qsizetype(position);
+    }
+    modified_ = true;
+    return true;
+}
+
+bool ProfileFile::WriteBool(const QString& section, const QString& key, bool value) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool ProfileFile::WriteDateTime(const QString& section, const QString& key,
+                                const QDateTime& value) {
+    return WriteString(section, key, value.isValid() ? value.toString(stampFormat) : QString());
+}
+
+void ProfileFile::EraseSection(QStringView section) {
+    const auto found = sectionIndex_.find(section);
+    if (found == sectionIndex_.end())
+        return;
+    const size_t position = found->second;
+    sections_[position]->removed = true;
+    sectionIndex_.erase(found);
+    // A later section of the same name becomes the one that is read.
+    for (size_t i = position + 1; i < sections_.size(); ++i)
+        if (!sections_[i]->removed &&
+            CaseInsensitiveEqual()(sections_[i]->name, sections_[position]->name)) {
+            indexSection(i);
+            break;
+        }
+    modified_ = true;
+}
+
+void ProfileFile::DeleteKey(QStringView section, QStringView key) {
+    Section* found = findSection(section);
+    if (!found)
+        return;
+    const auto line = found->keys.find(key);
+    if (line == found->keys.end())
+        return;
+    const size_t position = line->second;
+    found->lines[position].removed = true;
+    found->keys.erase(line);
+    // A later line of the same key becomes the one that is read.
+    for (size_t i = position + 1; i < found->lines.size(); ++i) {
+        const Line& later = found->lines[i];
+        if (later.entry && !later.removed && CaseInsensitiveEqual()(later.key, key)) {
+            found->keys.emplace(later.key, i);
+            break;
+        }
+    }
+    modified_ = true;
+}

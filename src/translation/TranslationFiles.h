@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The files of the translation engine in the program folder.
+
+// LNG/ + program name + "_" + language + ".lng": the local copy of translations. The language
+// must be 1 to 5 letters, digits or "_"; false with an error otherwise.
+[[nodiscard]] bool LocalCopyPath(const QString& programName, const QString& language, QString& path,
+                                 QString& error);
+
+// Section VELMOR of "Velmor.ini", with the defaults of a missing file or key.
+struct VelmorSettings {
+    // LANGUAGE, upper case.
+    QString Language = QStringLiteral("SLO");
+    // WRITE.TRANS
+    bool WriteMode = false;
+    // TRANSLATE
+    bool Translation = false;
+    // WINDOWSIZE
+    bool WindowSize = false;
+    // FULLWINDOW
+    bool FullWindow = true;
+};
+
+// Reads section VELMOR of "Velmor.ini".
+VelmorSettings ReadVelmorSettings();
+// Writes LANGUAGE, WRITE.TRANS and TRANSLATE into "Velmor.ini", keeping every other section and
+// key; false with an error naming the file.
+[[nodiscard]] bool WriteVelmorSettings(const QString& language, bool writeMode, bool translation,
+                                       QString& error);
+
+// "VelmorTranslation.ini": the transfer commands the translation manager leaves.
+namespace TransferSettings {
+// The sections of the file.
+inline const QString Delete = QStringLiteral("DELETE");
+inline const QString Import = QStringLiteral("IMPORT");
+inline const QString Files = QStringLiteral("FILES");
+// The file's path.
+QString Path();
+// The name=value lines of a section, in file order.
+QStringList Lines(const QString& section);
+// The script named in FILES for an IMPORT key; empty when none.
+QString ScriptFile(const QString& key);
+// Writes "0" for a handled command and saves the file; false with an error naming it.
+[[nodiscard]] bool MarkDone(const QString& section, const QString& key, QString& error);
+} // namespace TransferSettings
+
+// Replaces the form's line of "PrevodForme.Log" (its name matched without regard to case) with
+// name=HH:NN:SS:ZZZ of the elapsed time, or appends one, and writes the whole file back; false
+// with an error naming the file.
+[[nodiscard]] bool RecordFormTime(const QString& formName, qint64 elapsedMs, QString& error);
+
+// Program folder + script name + ".log": the error log of an imported script.
+QString ImportLogPath(const QString& scriptName);
