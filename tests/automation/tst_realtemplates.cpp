@@ -1,6 +1,7 @@
 #include "DocumentAssembly.h"
 #include "ModuleTables.h"
 #include "TestDocuments.h"
+#include "UserInteraction.h"
 #include "WordApplication.h"
 
 #include <QDir>
@@ -230,6 +231,12 @@ void tst_RealTemplates::initTestCase() {
     QVERIFY2(!soffice.isEmpty() && !pdftotext.isEmpty(),
              "LibreOffice and poppler-utils are needed: scripts/install-deps --test");
 
+    // The export's message for a template it cannot open explains a failure below.
+    QStringList messages;
+    SetUserInteraction([&messages](const UserRequest& request) {
+        messages << request.text;
+        return UserAnswer{};
+    });
     QStringList outputs;
     for (const Case& test : cases()) {
         const QString input = templatePath(test.file);
@@ -240,11 +247,10 @@ void tst_RealTemplates::initTestCase() {
             BookmarkNames[BookmarkCount] = QString::fromUtf8(name);
             BookmarkValues[BookmarkCount] = QString::fromUtf8(value);
         }
-        QCOMPARE(FillWordDocument(input, outputPath(test.file), 2, AssemblyVariant::Export), 0);
+        QVERIFY2(FillWordDocument(input, outputPath(test.file), 2, AssemblyVariant::Export) == 0,
+                 qPrintable(messages.join(u'\n')));
         outputs << outputPath(test.file);
     }
-    ObtainWord()->Quit();
-    BookmarkCount = 0;
 
     // One LibreOffice run reads every result.
     const QString pdfFolder = m_dir.filePath(QStringLiteral("pdf"));
@@ -263,7 +269,10 @@ void tst_RealTemplates::initTestCase() {
 }
 
 void tst_RealTemplates::cleanupTestCase() {
+    if (WordApplicationRef word = WordApplication::GetActiveObject())
+        word->Quit();
     BookmarkCount = 0;
+    SetUserInteraction({});
 }
 
 void tst_RealTemplates::caseRows() {
