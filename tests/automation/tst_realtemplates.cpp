@@ -5,7 +5,6 @@
 #include "WordApplication.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,7 +13,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include <memory>
 #include <vector>
 
 using namespace TestDocuments;
