@@ -51,6 +51,11 @@ const std::vector<Case>& cases() {
          {"Koper, 5.1.2026", "Ana Novak", "Obala 1", "6000 Koper", "Spoštovani,",
           "za privez plovila Galeb vam zaračunavamo 120,00 EUR.", "Lep pozdrav,"},
          {"word/document.xml"}},
+        // A template is saved as its document type: mimetype and manifest change with it.
+        {"lo-letter.ott",
+         {{"IME", "Ana Novak"}, {"PLOVILO", "Galeb"}},
+         {"Ana Novak", "za privez plovila Galeb vam zaračunavamo EUR."},
+         {"mimetype", "META-INF/manifest.xml", "content.xml"}},
         {"lo-table-cell.odt",
          {{"IME", "Ana Novak"}, {"ZNESEK", "120,00"}},
          {"Pred tabelo", "Ime:", "Ana Novak", "Znesek:", "120,00 EUR", "Po tabeli"},
