@@ -13,14 +13,17 @@ XmlPart& PackageDocument::addPart(std::string name) {
 
 namespace {
 
-// The nearest alternateContent around node and the branch of it that holds node.
-std::pair<pugi::xml_node, pugi::xml_node> alternateBranch(pugi::xml_node node,
-                                                          const std::string& alternateContent) {
-    for (pugi::xml_node branch = node; branch.parent(); branch = branch.parent()) {
-        if (alternateContent == branch.parent().name())
-            return {branch.parent(), branch};
+// True when a and b part at an alternateContent: they stand in different branches of it, as a
+// text box and its fallback copy do.
+bool partAt(const std::string& alternateContent, pugi::xml_node a, pugi::xml_node b) {
+    QVarLengthArray<pugi::xml_node, 32> aboveA;
+    for (pugi::xml_node node = a.parent(); node; node = node.parent())
+        aboveA.append(node);
+    for (pugi::xml_node node = b.parent(); node; node = node.parent()) {
+        if (aboveA.contains(node))
+            return alternateContent == node.name();
     }
-    return {};
+    return false;
 }
 
 } // namespace
@@ -36,12 +39,8 @@ qsizetype PackageDocument::claim(const char* name, pugi::xml_node element,
     if (alternateContent.empty())
         return -1;
     Bookmark& bookmark = bookmarks_[size_t(slot - 1)];
-    const auto [box, branch] = alternateBranch(element, alternateContent);
-    if (!box)
-        return -1;
     for (const pugi::xml_node copy : bookmark.copies) {
-        const auto [copyBox, copyBranch] = alternateBranch(copy, alternateContent);
-        if (copyBox != box || copyBranch == branch)
+        if (!partAt(alternateContent, copy, element))
             return -1;
     }
     bookmark.copies.append(element);

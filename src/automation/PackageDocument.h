@@ -55,15 +55,16 @@ private:
         pugi::xml_node node;
     };
 
-    // One name's bookmark: the elements that name it (the first, then one per copy of its
-    // alternateContent) and where its copies take text.
+    // One name's bookmark: the elements that name it (the first, then one per copy of the
+    // alternateContent around it, nested ones included) and where its copies take text.
     struct Bookmark {
         QVarLengthArray<pugi::xml_node, 1> copies;
         QVarLengthArray<Anchor, 1> anchors;
     };
 
     // The bookmark that element (named name) belongs to, or -1 when an earlier element of that
-    // name is the bookmark and element is no copy of it in a branch of its own.
+    // name is the bookmark and element is not in a branch of its own of an alternateContent
+    // around the bookmark's copies.
     qsizetype claim(const char* name, pugi::xml_node element, const std::string& alternateContent);
 
     // A bookmark name that compares and hashes without regard to letter case.

@@ -182,6 +182,18 @@ void tst_BookmarkInsertion::insertsAtBookmark_data() {
                R"(</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)"
         << "" << false << QStringList{"A"} << QStringList{"", "A", "A"};
 
+    const auto alternate = [](const QString& choice, const QString& fallback) {
+        return R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent>)" +
+               choice +
+               R"(</w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>)" +
+               fallback +
+               R"(</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
+    };
+    const QString innerBox = alternate(wordTextBox, wordTextBox);
+    QTest::newRow("docx text box in a text box: all four copies")
+        << Format::Docx << alternate(innerBox, innerBox) << "" << false << QStringList{"A"}
+        << QStringList{"", "", "Okvir A", "Okvir A", "", "Okvir A", "Okvir A"};
+
     const QString special = R"(Kovač & sin <d.o.o.> "Šiška" ž)";
     QTest::newRow("docx XML-special and Slovenian characters")
         << Format::Docx

@@ -1,10 +1,10 @@
 #include "DocumentAssembly.h"
 #include "ModuleTables.h"
 #include "TestDocuments.h"
+#include "UserInteraction.h"
 #include "WordApplication.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include <memory>
 #include <vector>
 
 using namespace TestDocuments;
@@ -52,6 +51,11 @@ const std::vector<Case>& cases() {
          {"Koper, 5.1.2026", "Ana Novak", "Obala 1", "6000 Koper", "Spoštovani,",
           "za privez plovila Galeb vam zaračunavamo 120,00 EUR.", "Lep pozdrav,"},
          {"word/document.xml"}},
+        // A template is saved as its document type: mimetype and manifest change with it.
+        {"lo-letter.ott",
+         {{"IME", "Ana Novak"}, {"PLOVILO", "Galeb"}},
+         {"Ana Novak", "za privez plovila Galeb vam zaračunavamo EUR."},
+         {"mimetype", "META-INF/manifest.xml", "content.xml"}},
         {"lo-table-cell.odt",
          {{"IME", "Ana Novak"}, {"ZNESEK", "120,00"}},
          {"Pred tabelo", "Ime:", "Ana Novak", "Znesek:", "120,00 EUR", "Po tabeli"},
@@ -230,6 +234,12 @@ void tst_RealTemplates::initTestCase() {
     QVERIFY2(!soffice.isEmpty() && !pdftotext.isEmpty(),
              "LibreOffice and poppler-utils are needed: scripts/install-deps --test");
 
+    // The export's message for a template it cannot open explains a failure below.
+    QStringList messages;
+    SetUserInteraction([&messages](const UserRequest& request) {
+        messages << request.text;
+        return UserAnswer{};
+    });
     QStringList outputs;
     for (const Case& test : cases()) {
         const QString input = templatePath(test.file);
@@ -240,11 +250,10 @@ void tst_RealTemplates::initTestCase() {
             BookmarkNames[BookmarkCount] = QString::fromUtf8(name);
             BookmarkValues[BookmarkCount] = QString::fromUtf8(value);
         }
-        QCOMPARE(FillWordDocument(input, outputPath(test.file), 2, AssemblyVariant::Export), 0);
+        QVERIFY2(FillWordDocument(input, outputPath(test.file), 2, AssemblyVariant::Export) == 0,
+                 qPrintable(messages.join(u'\n')));
         outputs << outputPath(test.file);
     }
-    ObtainWord()->Quit();
-    BookmarkCount = 0;
 
     // One LibreOffice run reads every result.
     const QString pdfFolder = m_dir.filePath(QStringLiteral("pdf"));
@@ -263,7 +272,10 @@ void tst_RealTemplates::initTestCase() {
 }
 
 void tst_RealTemplates::cleanupTestCase() {
+    if (WordApplicationRef word = WordApplication::GetActiveObject())
+        word->Quit();
     BookmarkCount = 0;
+    SetUserInteraction({});
 }
 
 void tst_RealTemplates::caseRows() {
