@@ -10,6 +10,7 @@ struct Overrides {
     QString showCommand;
     QString printCommand;
     QString officeProgram;
+    QString commandTimeout;
 };
 
 Overrides& overrides() {
@@ -56,4 +57,15 @@ QString AutomationSettings::officeProgram() {
 
 void AutomationSettings::setOfficeProgram(const QString& program) {
     assign(&Overrides::officeProgram, program);
+}
+
+int AutomationSettings::commandTimeout() {
+    bool ok = false;
+    const int seconds =
+        resolve(&Overrides::commandTimeout, "SORVI_COMMAND_TIMEOUT", QString()).toInt(&ok);
+    return ok && seconds > 0 ? seconds : 300;
+}
+
+void AutomationSettings::setCommandTimeout(int seconds) {
+    assign(&Overrides::commandTimeout, seconds > 0 ? QString::number(seconds) : QString());
 }

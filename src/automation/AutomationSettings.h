@@ -22,4 +22,11 @@ public:
     static QString officeProgram();
     // Overrides the LibreOffice program; an empty name restores the default.
     static void setOfficeProgram(const QString& program);
+
+    // Seconds a command may run before it is stopped and fails: SORVI_COMMAND_TIMEOUT, default
+    // 300.
+    static int commandTimeout();
+
+    // Overrides the command timeout; 0 restores the default.
+    static void setCommandTimeout(int seconds);
 };

@@ -2,6 +2,7 @@
 
 #include "AutomationError.h"
 #include "AutomationLog.h"
+#include "AutomationSettings.h"
 
 #include <QProcess>
 
@@ -15,7 +16,15 @@ void ExternalCommand::runProgram(const QString& program, const QStringList& argu
     if (!process.waitForStarted(-1))
         throw AutomationError(
             subject, QStringLiteral("cannot run %1: %2").arg(program, process.errorString()));
-    process.waitForFinished(-1);
+    const int timeout = AutomationSettings::commandTimeout();
+    if (!process.waitForFinished(timeout * 1000)) {
+        process.kill();
+        process.waitForFinished(-1);
+        throw AutomationError(subject, QStringLiteral("%1 did not finish within %2 s and was "
+                                                      "stopped")
+                                           .arg(program)
+                                           .arg(timeout));
+    }
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit)
         throw AutomationError(subject, QStringLiteral("%1 crashed: %2").arg(program, output));

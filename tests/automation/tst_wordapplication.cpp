@@ -167,6 +167,8 @@ void tst_WordApplication::printFailuresAreErrors_data() {
 
     QTest::newRow("exit 1") << recordingCommand("failing", 1) << "recorded";
     QTest::newRow("cannot start") << m_dir.filePath("no-such-printer") << "no-such-printer";
+    QTest::newRow("hangs") << "sh -c \"exec sleep 30\""
+                           << "sh did not finish within 1 s and was stopped";
 }
 
 void tst_WordApplication::printFailuresAreErrors() {
@@ -174,6 +176,7 @@ void tst_WordApplication::printFailuresAreErrors() {
     QFETCH(QString, output);
 
     AutomationSettings::setPrintCommand(command);
+    AutomationSettings::setCommandTimeout(1);
     WordApplicationRef word = WordApplication::Create();
     const QString file = templateFile("failing.docx");
     try {
@@ -183,6 +186,7 @@ void tst_WordApplication::printFailuresAreErrors() {
         QCOMPARE(error.path(), file);
         QVERIFY2(error.reason().contains(output), error.what());
     }
+    AutomationSettings::setCommandTimeout(0);
 }
 
 void tst_WordApplication::callsWithoutTargetAreErrors() {
