@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
@@ -59,15 +61,28 @@ struct ProfileFile::Section {
 };
 
 size_t ProfileFile::CaseInsensitiveHash::operator()(QStringView text) const {
-    size_t hash = 14695981039346656037ull;
-    for (QChar c : text)
-        hash = (hash ^ folded(c.unicode())) * 1099511628211ull;
-    return hash;
+    // Four UTF-16 units at a time, each with the bit that tells ASCII letters' cases apart set.
+    constexpr quint64 caseBits = 0x0020002000200020ull;
+    constexpr quint64 multiplier = 0x9e3779b97f4a7c15ull;
+    quint64 hash = quint64(text.size()) * multiplier;
+    const QChar* data = text.data();
+    qsizetype left = text.size();
+    for (; left >= 4; left -= 4, data += 4) {
+        quint64 word;
+        std::memcpy(&word, data, sizeof word);
+        hash = (hash ^ (word | caseBits)) * multiplier;
+        hash ^= hash >> 29;
+    }
+    for (; left > 0; --left, ++data)
+        hash = (hash ^ (data->unicode() | 0x20u)) * multiplier;
+    return size_t(hash ^ (hash >> 32));
 }
 
 bool ProfileFile::CaseInsensitiveEqual::operator()(QStringView a, QStringView b) const {
     if (a.size() != b.size())
         return false;
+    if (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (folded(a[i].unicode()) != folded(b[i].unicode()))
             return false;
@@ -171,11 +186,6 @@ bool ProfileFile::Save() {
         return false;
     recordStamp();
     modified_ = false;
-    // The lines now refer to the written text, so a later Save writes them unchanged.
-    sections_.clear();
-    sectionIndex_.clear();
-    out.chop(1);
-    parse(std::move(out));
     return true;
 }
 
