@@ -126,6 +126,7 @@ void BM_QHashReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_QHashReadFloor);
 
+
 void BM_CopySave(benchmark::State& state) {
     const QString path = folder().filePath(u"saved.lng"_s);
     QFile::remove(path);
@@ -217,12 +218,12 @@ void lookups(benchmark::State& state, const QString& url) {
 void BM_LookupValueSqlite(benchmark::State& state) {
     lookups(state, u"sqlite:"_s + folder().filePath(u"lookups.db"_s));
 }
-BENCHMARK(BM_LookupValueSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupValueSqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_IndexedSelectSqlite(benchmark::State& state) {
     selects(state, u"sqlite:"_s + folder().filePath(u"selects.db"_s));
 }
-BENCHMARK(BM_IndexedSelectSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexedSelectSqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_IndexedSelectPostgres(benchmark::State& state) {
     const QString url = qEnvironmentVariable("SORVI_BENCH_POSTGRES");
@@ -232,7 +233,7 @@ void BM_IndexedSelectPostgres(benchmark::State& state) {
     }
     selects(state, url);
 }
-BENCHMARK(BM_IndexedSelectPostgres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexedSelectPostgres)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_LookupValuePostgres(benchmark::State& state) {
     const QString url = qEnvironmentVariable("SORVI_BENCH_POSTGRES");
@@ -242,7 +243,7 @@ void BM_LookupValuePostgres(benchmark::State& state) {
     }
     lookups(state, url);
 }
-BENCHMARK(BM_LookupValuePostgres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupValuePostgres)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DrawInsertCommitSqlite(benchmark::State& state) {
     Store store(u"sqlite:"_s + folder().filePath(u"draws.db"_s));
@@ -263,7 +264,7 @@ void BM_DrawInsertCommitSqlite(benchmark::State& state) {
     state.counters["draws/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawInsertCommitSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawInsertCommitSqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
