@@ -43,7 +43,9 @@ bool blankAtAnEnd(const QString& text) {
 // One line of the file: an entry (key and value) or any other line, kept as read.
 struct ProfileFile::Line {
     QStringView raw;
-    QString key;
+    // A view of the text as read, or of ownKey for a key written since.
+    QStringView key;
+    QString ownKey;
     QString value;
     bool entry = false;
     bool changed = false;
@@ -200,7 +202,7 @@ void ProfileFile::parse(QString text) {
             const qsizetype equals = content.indexOf(QLatin1Char('='));
             if (equals > 0 && !content.startsWith(QLatin1Char(';'))) {
                 line.entry = true;
-                line.key = trimmed(content.first(equals)).toString();
+                line.key = trimmed(content.first(equals));
                 line.value = trimmed(content.sliced(equals + 1)).toString();
                 section->keys.addFirst(line.key, section->lines.size(), section->lines);
                 section->lastEntry = qsizetype(section->lines.size());
@@ -236,10 +238,13 @@ bool ProfileFile::Save() {
         for (const Line& line : section->lines) {
             if (line.removed)
                 continue;
-            if (line.changed)
-                out += line.key + QLatin1Char('=') + line.value;
-            else
+            if (line.changed) {
+                out += line.key;
+                out += QLatin1Char('=');
+                out += line.value;
+            } else {
                 out += line.raw;
+            }
             out += lineEnd;
         }
     }
@@ -318,7 +323,7 @@ QStringList ProfileFile::ReadSectionValues(QStringView section) const {
     for (size_t i = 0; i < found->lines.size(); ++i) {
         const Line& line = found->lines[i];
         if (line.entry && !line.removed && found->keys.find(line.key, found->lines) == qsizetype(i))
-            values << line.key + QLatin1Char('=') + line.value;
+            values << line.key.toString() + QLatin1Char('=') + line.value;
     }
     return values;
 }
@@ -364,7 +369,8 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
         line.changed = true;
     } else {
         Line line;
-        line.key = key;
+        line.ownKey = key;
+        line.key = line.ownKey;
         line.value = value;
         line.entry = true;
         line.changed = true;
