@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
@@ -40,7 +43,9 @@ bool blankAtAnEnd(const QString& text) {
 // One line of the file: an entry (key and value) or any other line, kept as read.
 struct ProfileFile::Line {
     QStringView raw;
-    QString key;
+    // A view of the text as read, or of ownKey for a key written since.
+    QStringView key;
+    QString ownKey;
     QString value;
     bool entry = false;
     bool changed = false;
@@ -54,20 +59,96 @@ struct ProfileFile::Section {
     bool hasHeader = false;
     bool removed = false;
     std::vector<Line> lines;
-    Index keys;
+    KeyTable keys;
     qsizetype lastEntry = -1;
 };
 
 size_t ProfileFile::CaseInsensitiveHash::operator()(QStringView text) const {
-    size_t hash = 14695981039346656037ull;
-    for (QChar c : text)
-        hash = (hash ^ folded(c.unicode())) * 1099511628211ull;
-    return hash;
+    // Four UTF-16 units at a time, each with the bit that tells ASCII letters' cases apart set.
+    constexpr quint64 caseBits = 0x0020002000200020ull;
+    constexpr quint64 multiplier = 0x9e3779b97f4a7c15ull;
+    quint64 hash = quint64(text.size()) * multiplier;
+    const QChar* data = text.data();
+    qsizetype left = text.size();
+    for (; left >= 4; left -= 4, data += 4) {
+        quint64 word;
+        std::memcpy(&word, data, sizeof word);
+        hash = (hash ^ (word | caseBits)) * multiplier;
+        hash ^= hash >> 29;
+    }
+    for (; left > 0; --left, ++data)
+        hash = (hash ^ (data->unicode() | 0x20u)) * multiplier;
+    // The finaliser of MurmurHash3, so that the low bits a table takes depend on every unit.
+    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdull;
+    hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ull;
+    return size_t(hash ^ (hash >> 33));
+}
+
+size_t ProfileFile::KeyTable::slotOf(QStringView key, const std::vector<Line>& lines) const {
+    if (slots_.empty())
+        return size_t(-1);
+    const quint32 hash = quint32(CaseInsensitiveHash()(key));
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.line == empty)
+            return size_t(-1);
+        if (slot.line != removed && slot.hash == hash &&
+            CaseInsensitiveEqual()(lines[slot.line].key, key))
+            return i;
+    }
+}
+
+qsizetype ProfileFile::KeyTable::find(QStringView key, const std::vector<Line>& lines) const {
+    const size_t slot = slotOf(key, lines);
+    return slot == size_t(-1) ? -1 : qsizetype(slots_[slot].line);
+}
+
+void ProfileFile::KeyTable::place(quint32 hash, quint32 line) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].line != empty)
+        i = (i + 1) & mask;
+    slots_[i] = {hash, line};
+}
+
+void ProfileFile::KeyTable::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, old.size() * 2), Slot());
+    taken_ = 0;
+    for (const Slot& slot : old)
+        if (slot.line != empty && slot.line != removed) {
+            place(slot.hash, slot.line);
+            ++taken_;
+        }
+}
+
+void ProfileFile::KeyTable::addFirst(QStringView key, size_t line, const std::vector<Line>& lines) {
+    // At most half the slots taken, removed ones included, keeps the probes short.
+    if ((taken_ + 1) * 2 > slots_.size())
+        grow();
+    const quint32 hash = quint32(CaseInsensitiveHash()(key));
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (; slots_[i].line != empty; i = (i + 1) & mask)
+        if (slots_[i].line != removed && slots_[i].hash == hash &&
+            CaseInsensitiveEqual()(lines[slots_[i].line].key, key))
+            return;
+    slots_[i] = {hash, quint32(line)};
+    ++taken_;
+}
+
+void ProfileFile::KeyTable::remove(QStringView key, const std::vector<Line>& lines) {
+    const size_t slot = slotOf(key, lines);
+    if (slot != size_t(-1))
+        slots_[slot].line = removed;
 }
 
 bool ProfileFile::CaseInsensitiveEqual::operator()(QStringView a, QStringView b) const {
     if (a.size() != b.size())
         return false;
+    if (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (folded(a[i].unicode()) != folded(b[i].unicode()))
             return false;
@@ -121,9 +202,9 @@ void ProfileFile::parse(QString text) {
             const qsizetype equals = content.indexOf(QLatin1Char('='));
             if (equals > 0 && !content.startsWith(QLatin1Char(';'))) {
                 line.entry = true;
-                line.key = trimmed(content.first(equals)).toString();
+                line.key = trimmed(content.first(equals));
                 line.value = trimmed(content.sliced(equals + 1)).toString();
-                section->keys.emplace(line.key, section->lines.size());
+                section->keys.addFirst(line.key, section->lines.size(), section->lines);
                 section->lastEntry = qsizetype(section->lines.size());
             }
             section->lines.push_back(std::move(line));
@@ -157,10 +238,13 @@ bool ProfileFile::Save() {
         for (const Line& line : section->lines) {
             if (line.removed)
                 continue;
-            if (line.changed)
-                out += line.key + QLatin1Char('=') + line.value;
-            else
+            if (line.changed) {
+                out += line.key;
+                out += QLatin1Char('=');
+                out += line.value;
+            } else {
                 out += line.raw;
+            }
             out += lineEnd;
         }
     }
@@ -171,11 +255,6 @@ bool ProfileFile::Save() {
         return false;
     recordStamp();
     modified_ = false;
-    // The lines now refer to the written text, so a later Save writes them unchanged.
-    sections_.clear();
-    sectionIndex_.clear();
-    out.chop(1);
-    parse(std::move(out));
     return true;
 }
 
@@ -208,8 +287,8 @@ const ProfileFile::Line* ProfileFile::findLine(QStringView section, QStringView 
     const Section* found = findSection(section);
     if (!found)
         return nullptr;
-    const auto line = found->keys.find(key);
-    return line == found->keys.end() ? nullptr : &found->lines[line->second];
+    const qsizetype line = found->keys.find(key, found->lines);
+    return line < 0 ? nullptr : &found->lines[size_t(line)];
 }
 
 QString ProfileFile::ReadString(QStringView section, QStringView key,
@@ -243,8 +322,8 @@ QStringList ProfileFile::ReadSectionValues(QStringView section) const {
         return values;
     for (size_t i = 0; i < found->lines.size(); ++i) {
         const Line& line = found->lines[i];
-        if (line.entry && !line.removed && found->keys.at(line.key) == i)
-            values << line.key + QLatin1Char('=') + line.value;
+        if (line.entry && !line.removed && found->keys.find(line.key, found->lines) == qsizetype(i))
+            values << line.key.toString() + QLatin1Char('=') + line.value;
     }
     return values;
 }
@@ -282,22 +361,22 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
     if (!CanHold(key, value))
         return refuse(QStringLiteral("the entry \"%1\" cannot be written as one line").arg(key));
     Section& target = sectionForWriting(section);
-    const auto found = target.keys.find(QStringView(key));
-    if (found != target.keys.end()) {
-        Line& line = target.lines[found->second];
+    if (const qsizetype found = target.keys.find(key, target.lines); found >= 0) {
+        Line& line = target.lines[size_t(found)];
         if (line.value == value)
             return true;
         line.value = value;
         line.changed = true;
     } else {
         Line line;
-        line.key = key;
+        line.ownKey = key;
+        line.key = line.ownKey;
         line.value = value;
         line.entry = true;
         line.changed = true;
         const size_t position = size_t(target.lastEntry + 1);
         target.lines.insert(target.lines.begin() + qsizetype(position), std::move(line));
-        target.keys.emplace(key, position);
+        target.keys.addFirst(key, position, target.lines);
         target.lastEntry = qsizetype(position);
     }
     modified_ = true;
@@ -334,17 +413,17 @@ void ProfileFile::DeleteKey(QStringView section, QStringView key) {
     Section* found = findSection(section);
     if (!found)
         return;
-    const auto line = found->keys.find(key);
-    if (line == found->keys.end())
+    const qsizetype line = found->keys.find(key, found->lines);
+    if (line < 0)
         return;
-    const size_t position = line->second;
+    const size_t position = size_t(line);
+    found->keys.remove(key, found->lines);
     found->lines[position].removed = true;
-    found->keys.erase(line);
     // A later line of the same key becomes the one that is read.
     for (size_t i = position + 1; i < found->lines.size(); ++i) {
         const Line& later = found->lines[i];
         if (later.entry && !later.removed && CaseInsensitiveEqual()(later.key, key)) {
-            found->keys.emplace(later.key, i);
+            found->keys.addFirst(later.key, i, found->lines);
             break;
         }
     }

@@ -80,6 +80,31 @@ private:
         bool operator()(QStringView a, QStringView b) const;
     };
     using Index = std::unordered_map<QString, size_t, CaseInsensitiveHash, CaseInsensitiveEqual>;
+    // The entry lines of a section by key: open addressing over the lines, the first line of a
+    // key winning. A read is a hash, a probe of a small array and one comparison.
+    class KeyTable {
+    public:
+        // The line of the key, or -1.
+        qsizetype find(QStringView key, const std::vector<Line>& lines) const;
+        // Adds a key unless it is there already.
+        void addFirst(QStringView key, size_t line, const std::vector<Line>& lines);
+        // Forgets a key that is there.
+        void remove(QStringView key, const std::vector<Line>& lines);
+
+    private:
+        struct Slot {
+            quint32 hash = 0;
+            quint32 line = empty;
+        };
+        static constexpr quint32 empty = 0xffffffffu;
+        static constexpr quint32 removed = 0xfffffffeu;
+        size_t slotOf(QStringView key, const std::vector<Line>& lines) const;
+        void place(quint32 hash, quint32 line);
+        void grow();
+
+        std::vector<Slot> slots_;
+        size_t taken_ = 0;
+    };
 
     void parse(QString text);
     const Line* findLine(QStringView section, QStringView key) const;

@@ -38,15 +38,16 @@ bool WriteTraceFile(const QString& path, QByteArrayView text, TraceFolder folder
     const int fd = ::open(QFile::encodeName(path).constData(), flags, shared ? 0600 : 0666);
     if (fd < 0)
         return failed(path, error, errno);
-    if (shared) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-            ::close(fd);
-            error = QStringLiteral("Cannot write %1: not a regular file of this user").arg(path);
-            return false;
-        }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 ||
+        (shared && (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()))) {
+        ::close(fd);
+        error = QStringLiteral("Cannot write %1: not a regular file of this user").arg(path);
+        return false;
     }
-    const bool written = writeAll(fd, text) && ::ftruncate(fd, off_t(text.size())) == 0;
+    // Cutting a file to the length it has still costs a journal entry on ext4.
+    const bool written = writeAll(fd, text) &&
+                         (info.st_size <= text.size() || ::ftruncate(fd, off_t(text.size())) == 0);
     const int code = errno;
     if (::close(fd) != 0 || !written)
         return failed(path, error, written ? errno : code);

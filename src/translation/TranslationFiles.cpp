@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "SharedProfiles.h"
 #include "TextLines.h"
+#include "TranslationLog.h"
 
 #include <QTime>
 
@@ -44,6 +45,19 @@ bool LocalCopyPath(const QString& programName, const QString& language, QString&
     }
     path = inProgramFolder("LNG/"_L1 + programName + u'_' + language + ".lng"_L1);
     return true;
+}
+
+std::shared_ptr<ProfileFile> OpenLocalCopy(const QString& programName, const QString& language,
+                                           QString& error) {
+    QString path;
+    if (!LocalCopyPath(programName, language, path, error))
+        return nullptr;
+    return SharedProfiles::Open(path);
+}
+
+void ReleaseLocalCopy(ProfileFile& copy) {
+    if (!SharedProfiles::Release(copy))
+        WarnOncePerFile(copy.Path(), copy.ErrorString() + u" (the local copy is not saved)"_s);
 }
 
 VelmorSettings ReadVelmorSettings() {

@@ -3,12 +3,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ProfileFile;
+
 // The files of the translation engine in the program folder.
 
 // LNG/ + program name + "_" + language + ".lng": the local copy of translations. The language
 // must be 1 to 5 letters, digits or "_"; false with an error otherwise.
 [[nodiscard]] bool LocalCopyPath(const QString& programName, const QString& language, QString& path,
                                  QString& error);
+
+// The process's one instance of the local copy (see SharedProfiles); null with an error when the
+// language is refused. A damaged copy is empty and is written whole on release.
+std::shared_ptr<ProfileFile> OpenLocalCopy(const QString& programName, const QString& language,
+                                           QString& error);
+// Writes the copy's changes, when there are any. A copy that cannot be written (a read-only
+// program folder) keeps them in memory; that is logged once per file and process.
+void ReleaseLocalCopy(ProfileFile& copy);
 
 // Section VELMOR of "Velmor.ini", with the defaults of a missing file or key.
 struct VelmorSettings {

@@ -174,6 +174,7 @@ LookupResult TranslationStore::Find(StoreStatement statement, const StatementVal
 }
 
 QString TranslationStore::Insert(StoreStatement statement, StatementValues values) {
+    // The given ids are checked before the counter moves.
     values.newId.clear();
     ComposeStatement(statement, values);
     const QString counter = QLatin1String(counterOf(statement));

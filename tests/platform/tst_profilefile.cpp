@@ -29,6 +29,7 @@ private slots:
     void eraseAndDelete();
     void refusedWrites_data();
     void refusedWrites();
+    void manyKeysReadBackInAnyCase();
     void missingFileIsNotCreatedByARead();
     void writeCreatesTheFileButNotItsFolder();
     void failedReplaceLeavesTheOldFileWhole();
@@ -299,6 +300,30 @@ void tst_ProfileFile::refusedWrites() {
     QVERIFY(!profile.Modified());
     QVERIFY(profile.Save());
     QCOMPARE(contents(path), before);
+}
+
+void tst_ProfileFile::manyKeysReadBackInAnyCase() {
+    const QString path = dir_->filePath(u"SORVI_CRO.lng"_s);
+    {
+        ProfileFile profile(path);
+        QVERIFY(profile.Load());
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(
+                profile.WriteString(u"Form3"_s, u"lblPolje%1"_s.arg(i), u"Polje št. %1"_s.arg(i)));
+        for (int i = 0; i < 3000; i += 2)
+            profile.DeleteKey(u"FORM3", u"LBLPOLJE%1"_s.arg(i));
+        QVERIFY(profile.WriteString(u"Form3"_s, u"LBLPOLJE10"_s, u"Deset"_s));
+        QVERIFY(profile.Save());
+    }
+    ProfileFile profile(path);
+    QVERIFY(profile.Load());
+    QCOMPARE(profile.ReadSectionValues(u"form3").size(), 1501);
+    for (int i = 0; i < 3000; ++i) {
+        const QString expected = i == 10 ? u"Deset"_s
+                                 : i % 2 ? u"Polje št. %1"_s.arg(i)
+                                         : QString();
+        QCOMPARE(profile.ReadString(u"form3", u"LblPolje%1"_s.arg(i), QString()), expected);
+    }
 }
 
 void tst_ProfileFile::missingFileIsNotCreatedByARead() {

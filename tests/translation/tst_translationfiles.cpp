@@ -1,9 +1,12 @@
+#include "ProfileFile.h"
 #include "ProgramFolder.h"
+#include "ReadOnlyFolder.h"
 #include "SharedProfiles.h"
 #include "TranslationFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,8 @@ private slots:
     void cleanup();
     void localCopyPath_data();
     void localCopyPath();
+    void damagedCopyIsRewrittenWhole();
+    void unsavedCopyIsLoggedOnceAndKept();
     void velmorSettingsDefaults();
     void velmorSettingsRead();
     void velmorSettingsWriteKeepsTheRest();
@@ -79,6 +84,44 @@ void tst_TranslationFiles::localCopyPath() {
     QCOMPARE(LocalCopyPath(u"SORVI"_s, language, path, reason), error.isEmpty());
     QCOMPARE(reason, error);
     QCOMPARE(path, file.isEmpty() ? QString() : dir_->filePath(file));
+}
+
+void tst_TranslationFiles::damagedCopyIsRewrittenWhole() {
+    QVERIFY(QDir(dir_->path()).mkpath(u"LNG"_s));
+    QVERIFY(QFile::copy(QFINDTESTDATA(u"../data/profile/binary.lng"_s),
+                        dir_->filePath(u"LNG/SORVI_SLO.lng"_s)));
+    QString error;
+    const auto copy = OpenLocalCopy(u"SORVI"_s, u"SLO"_s, error);
+    QVERIFY(copy);
+    QVERIFY(!copy->SectionExists(u"Form3"));
+    ReleaseLocalCopy(*copy);
+    QCOMPARE(contents(u"LNG/SORVI_SLO.lng"_s), QString());
+    QVERIFY(!OpenLocalCopy(u"SORVI"_s, u"../SLO"_s, error));
+    QCOMPARE(error, u"'../SLO' is not a language code (1 to 5 letters, digits or _)"_s);
+}
+
+void tst_TranslationFiles::unsavedCopyIsLoggedOnceAndKept() {
+    const QString folder = dir_->filePath(u"LNG"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QString error;
+    const auto copy = OpenLocalCopy(u"SORVI"_s, u"CRO"_s, error);
+    QVERIFY(copy->WriteString(u"Form3"_s, u"lblIme"_s, u"Ime i prezime"_s));
+    {
+        ReadOnlyFolder readOnly(folder);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^Cannot write "_s +
+                                                QRegularExpression::escape(copy->Path()) +
+                                                u".* \\(the local copy is not saved\\)$"_s));
+        ReleaseLocalCopy(*copy);
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        const auto again = OpenLocalCopy(u"SORVI"_s, u"CRO"_s, error);
+        QCOMPARE(again.get(), copy.get());
+        QCOMPARE(again->ReadString(u"Form3", u"lblIme", {}), u"Ime i prezime"_s);
+        ReleaseLocalCopy(*again);
+    }
+    QVERIFY(!QFile::exists(copy->Path()));
+    ReleaseLocalCopy(*copy);
+    QCOMPARE(contents(u"LNG/SORVI_CRO.lng"_s), u"[Form3]\nlblIme=Ime i prezime\n"_s);
 }
 
 void tst_TranslationFiles::velmorSettingsDefaults() {
