@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestDocuments.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ private slots:
     void documentFailures_data();
     void documentFailures();
     void batchFromParameterFile();
+    void parametersNeverChangeTheStatement_data();
+    void parametersNeverChangeTheStatement();
 
 private:
     struct Result {
@@ -127,8 +130,8 @@ void tst_App::badInput_data() {
     QTest::newRow("server not reachable")
         << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
         << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
-    QTest::newRow("no office tables") << QStringList{"document", "--db", "EMPTY", "--template", "1"}
-                                      << 1 << "SORVI";
+    QTest::newRow("no office tables")
+        << QStringList{"document", "--db", "EMPTY", "--template", "1"} << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
@@ -275,6 +278,63 @@ void tst_App::batchFromParameterFile() {
         QVERIFY2(QFile::exists(database_->folder() + name), name);
     auto session = database_->connect();
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
+}
+
+void tst_App::parametersNeverChangeTheStatement_data() {
+    QTest::addColumn<QString>("sql"); // empty: the template's own
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QStringList>("customers");
+    QTest::addColumn<bool>("textWhereNumber"); // PostgreSQL refuses it, SQLite finds no row
+    const QString bySurname = "SELECT K.PRIIMEK FROM KUPCI K WHERE K.PRIIMEK=':P'";
+    QTest::newRow("the letter's own customer") << ""
+                                               << "1;1" << QStringList{"Novak"} << false;
+    QTest::newRow("OR 1=1") << ""
+                            << "1 OR 1=1;1" << QStringList{} << true;
+    QTest::newRow("UNION with the schema")
+        << ""
+        << "-1 UNION SELECT sql, name, type, tbl_name, sql, sql, sql FROM sqlite_master;1"
+        << QStringList{} << true;
+    QTest::newRow("a comment") << ""
+                               << "1 OR 1=1 --;1" << QStringList{} << true;
+    QTest::newRow("a semicolon") << ""
+                                 << "2;1; DELETE FROM KUPCI" << QStringList{"Kovačič"} << false;
+    QTest::newRow("a quote out of the literal")
+        << bySurname << "x' OR 'a'<>'b" << QStringList{} << false;
+    QTest::newRow("a surname with a quote") << bySurname << "O'Brien" << QStringList{} << false;
+}
+
+void tst_App::parametersNeverChangeTheStatement() {
+    QFETCH(QString, sql);
+    QFETCH(QString, params);
+    QFETCH(QStringList, customers);
+    QFETCH(bool, textWhereNumber);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    const QString produced = database_->folder() + "/letter.docx";
+    QStringList arguments{"document", "--db", database_->url(), "--template", "1",
+                          "--params", params, "--output",       produced};
+    if (!sql.isEmpty())
+        arguments << "--sql" << sql;
+    const Result result = sorvi(arguments);
+    auto session = database_->connect();
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM KUPCI")->FieldAsInteger(0), 5);
+    if (textWhereNumber && database_->postgres()) {
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains("Napaka v SQL queriju"), qPrintable(result.err));
+        QVERIFY(!QFile::exists(produced));
+        return;
+    }
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QString text =
+        TestDocuments::paragraphTexts(TestDocuments::Format::Docx,
+                                      TestDocuments::readEntry(produced, "word/document.xml"))
+            .join('\n');
+    QStringList found;
+    for (auto names = run(*session, "SELECT PRIIMEK FROM KUPCI ORDER BY ID"); !names->Eof();
+         names->Next())
+        if (text.contains(names->FieldAsString(0)))
+            found << names->FieldAsString(0);
+    QCOMPARE(found, customers);
+    QVERIFY2(!text.contains("CREATE TABLE"), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_App)
