@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -130,6 +132,31 @@ void SqliteBackend::beginWriteTransaction() {
     // IMMEDIATE takes the write lock now, so what is read next is what gets written.
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw EOracleError(begin.lastError().databaseText(), QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+QHash<QString, int> SqliteBackend::columns(const QString& table) {
+    QHash<QString, int> result;
+    const QSqlRecord record = db_.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        result.insert(record.fieldName(i).toUpper(), -1);
+    // The rewritten VARCHAR2(n) of a column: triggers "... WHEN LENGTH(NEW."C") > n ..." (after a
+    // MODIFY, the new pair replaced the old one).
+    static const QRegularExpression limit(
+        QStringLiteral("WHEN LENGTH\\(NEW\\.\"((?:[^\"]|\"\")+)\"\\) > ([0-9]+)"));
+    QSqlQuery triggers(db_);
+    triggers.prepare(QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"));
+    triggers.addBindValue(table);
+    if (!triggers.exec())
+        throw EOracleError(triggers.lastError().databaseText(), triggers.lastQuery());
+    while (triggers.next()) {
+        const QRegularExpressionMatch match = limit.match(triggers.value(0).toString());
+        const QString column =
+            match.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUpper();
+        if (match.hasMatch() && result.contains(column))
+            result[column] = match.captured(2).toInt();
+    }
+    return result;
 }
 
 std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) const {

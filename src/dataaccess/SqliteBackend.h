@@ -15,6 +15,8 @@ public:
     // The write transaction holds the database's one write lock, which serves every name.
     void lock(const QString&) override {}
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
+    // SQLite ignores a declared length: the lengths are those of the dialect's length triggers.
+    QHash<QString, int> columns(const QString& table) override;
 
 private:
     QSqlDatabase db_;

@@ -5,6 +5,8 @@
 #include "LanguagePlugin.h"
 #include "LetterPrinting.h"
 #include "ModalLoop.h"
+#include "OracleError.h"
+#include "OracleSession.h"
 #include "Schema.h"
 #include "TextTrim.h"
 #include "Unit3.h"
@@ -23,15 +25,22 @@ QString asciiUpper(QString text) {
     return text;
 }
 
+// A catalogue that cannot be read leaves the alteration to its guard.
+bool alterationChangesNothing(int index) {
+    try {
+        return OpominiAlterationChangesNothing(
+            index, DM->OracleSession1->Columns(QStringLiteral("OPOMINI")));
+    } catch (const EOracleError&) {
+        return false;
+    }
+}
+
 void showLetters(TOracleSession* session, int customerId, std::optional<int> vesselId,
                  const QString& userName) {
     CallScope call(session);
     Form3 = new TForm3();
     call.SetWindow(Form3);
-    const QStringList alterations = OpominiAlterations();
-    RunSchemaStatement(*DM->Qopomini, alterations[0]);
-    RunSchemaStatement(*DM->Qopomini, alterations[1]);
-    RunSchemaStatement(*DM->QspremembaOpomini, alterations[2]);
+    AlterOpomini();
     if (const QString plugin = ChoosePlugin(); !plugin.isEmpty())
         ApplyLetterFormTexts(plugin, *Form3);
     Form3->UserName = userName;
@@ -60,6 +69,14 @@ void showLetters(TOracleSession* session, int customerId, std::optional<int> ves
 }
 
 } // namespace
+
+void AlterOpomini() {
+    const QStringList alterations = OpominiAlterations();
+    TOracleDataSet* const dataSets[] = {DM->Qopomini, DM->Qopomini, DM->QspremembaOpomini};
+    for (int i = 0; i < alterations.size(); ++i)
+        if (!alterationChangesNothing(i))
+            RunSchemaStatement(*dataSets[i], alterations[i]);
+}
 
 void LettersWindow(TOracleSession* session, int customerId, const QString& userName) {
     showLetters(session, customerId, std::nullopt, userName);
