@@ -97,6 +97,8 @@ int RunLettersCommand(const QStringList& arguments) {
         (parser.isSet(user) ? parser.value(user)
                             : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")))
             .toUtf8();
+    // Each stored letter is committed at once: an open window holds no lock on the office.
+    sorvi_set_commit_confirmed_changes(1);
     return runWindow(parser.value(databaseOption), "letters", [&](TOracleSession* session) {
         if (withVessel)
             IzpisSorvov2(session, customerId, vesselId, userName.constData());

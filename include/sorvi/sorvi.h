@@ -43,6 +43,12 @@ SORVI_API const char* sorvi_last_document(void);
  * the folder of the running executable. */
 SORVI_API void sorvi_set_program_folder(const char* folder);
 
+/* Whether the letters window commits the session after each letter it stores ("Potrdi"), so that
+ * the workstation holds no lock while the window stays open; a letter that cannot be stored is
+ * rolled back (with whatever else the session held uncommitted). 0 (the default): the windows
+ * commit nothing of their own, and the host commits or rolls back after the call. */
+SORVI_API void sorvi_set_commit_confirmed_changes(int on);
+
 /* The template administration window, shown modally. */
 SORVI_API void SORVI_CALL PisarniskiPodatki(TOracleSession* Session);
 /* The reminder letters window of one customer, shown modally. */

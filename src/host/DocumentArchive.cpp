@@ -60,7 +60,7 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
 
 // The letter, customer and vessel of a reminder letter's entry.
 struct LetterNumbers {
-    int letterId;
+    qint64 letterId;
     int customerId;
     int vesselId;
 };
@@ -120,12 +120,12 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
     FreeDataModule();
 }
 
-void ArchiveLetterDocument(int templateId, int letterId, int customerId, int vesselId,
+void ArchiveLetterDocument(int templateId, qint64 letterId, int customerId, int vesselId,
                            const QString& userName, const QString& filePath) {
     storeEntry(templateId, filePath, userName, LetterNumbers{letterId, customerId, vesselId});
 }
 
-void ShowArchivedDocument(int letterId, const QString& fileTag) {
+void ShowArchivedDocument(qint64 letterId, const QString& fileTag) {
     const QString tempFile =
         QDir(ProgramFolder())
             .filePath(QStringLiteral("temp_arhiv_") + fileTag + QStringLiteral(".doc"));

@@ -1,6 +1,7 @@
 #include "LettersWindow.h"
 
 #include "CallLifecycle.h"
+#include "ConfirmedChanges.h"
 #include "DocumentArchive.h"
 #include "LanguagePlugin.h"
 #include "LetterPrinting.h"
@@ -61,9 +62,10 @@ void showLetters(TOracleSession* session, int customerId, std::optional<int> ves
     Form3->PrintLetter = [](int templateId, const QString& parameters) {
         PrintLetter(templateId, parameters, QString(), QString(), Form3->UserName, 1);
     };
-    Form3->ShowArchivedDocument = [](int letterId) {
+    Form3->ShowArchivedDocument = [](qint64 letterId) {
         ShowArchivedDocument(letterId, QStringLiteral("info"));
     };
+    Form3->CommitEachChange = CommitConfirmedChanges();
     Form3->BindData();
     ExecModal(*Form3);
 }
