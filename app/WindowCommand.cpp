@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 #include "Database.h"
+#include "OracleError.h"
+#include "OracleQuery.h"
 #include "OracleSession.h"
 #include "sorvi/sorvi.h"
 
@@ -30,6 +32,18 @@ int runWindow(const QString& url, const char* command,
     } catch (const std::exception& error) {
         return ReportFailure(error);
     }
+}
+
+// A window for a customer the office does not know would store letters for nobody.
+void requireCustomer(TOracleSession& session, int customerId) {
+    TOracleQuery query;
+    query.SetSession(&session);
+    query.SQL() << QStringLiteral("SELECT COUNT(*) FROM KUPCI WHERE ID=:ID");
+    query.SetVariable(QStringLiteral("ID"), customerId);
+    query.Execute();
+    if (query.FieldAsInteger(0) == 0)
+        throw EOracleError(
+            QStringLiteral("customer %1 does not exist (no row in KUPCI)").arg(customerId));
 }
 
 bool noPositional(const QCommandLineParser& parser, const char* command) {
@@ -100,6 +114,7 @@ int RunLettersCommand(const QStringList& arguments) {
     // Each stored letter is committed at once: an open window holds no lock on the office.
     sorvi_set_commit_confirmed_changes(1);
     return runWindow(parser.value(databaseOption), "letters", [&](TOracleSession* session) {
+        requireCustomer(*session, customerId);
         if (withVessel)
             IzpisSorvov2(session, customerId, vesselId, userName.constData());
         else

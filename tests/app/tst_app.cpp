@@ -136,6 +136,9 @@ void tst_App::badInput_data() {
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
     QTest::newRow("no command") << QStringList{} << 2 << "Usage";
+    QTest::newRow("letters of an unknown customer")
+        << QStringList{"letters", "--db", "DEMO", "--customer", "999"} << 1
+        << "customer 999 does not exist (no row in KUPCI)";
 }
 
 void tst_App::badInput() {
@@ -149,6 +152,10 @@ void tst_App::badInput() {
     file.close();
     arguments.replaceInStrings(QStringLiteral("GARBAGE"), garbage);
     arguments.replaceInStrings(QStringLiteral("EMPTY"), database_->url());
+    if (arguments.contains(QStringLiteral("DEMO"))) {
+        QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+        arguments.replaceInStrings(QStringLiteral("DEMO"), database_->url());
+    }
     const Result result = sorvi(arguments);
     QCOMPARE(result.status, status);
     QVERIFY2(result.err.contains(says, Qt::CaseInsensitive), qPrintable(result.err));
