@@ -69,7 +69,7 @@ struct LetterNumbers {
 void storeEntry(int templateId, const QString& filePath, const QString& userName,
                 const std::optional<LetterNumbers>& letter) {
     TOracleDataSet& qw = *DM->Qw;
-    if (RunSchemaStatement(qw, CreateArchiveStatement()))
+    if (CreateTableUnlessPresent(qw, QStringLiteral("DOKUMENTI_ARHIV"), CreateArchiveStatement()))
         RunSchemaStatement(qw, CreateArchiveIndexStatement());
     // New numbers are drawn one process at a time; the post's commit lets the next one go.
     DM->OracleSession1->Lock(QStringLiteral("DOKUMENTI_ARHIV"));

@@ -30,6 +30,8 @@ private slots:
     void opominiWithImeButNoIdVzorca();
     void alterationsThatChangeNothingAreNotSent_data();
     void alterationsThatChangeNothingAreNotSent();
+    void creationOfAnExistingTableIsNotSent_data();
+    void creationOfAnExistingTableIsNotSent();
     void sessionInterface();
 
 private:
@@ -245,6 +247,27 @@ void tst_Lifecycle::alterationsThatChangeNothingAreNotSent() {
     QVERIFY2(statements.isEmpty() != sent, qPrintable(statements.join('\n')));
     if (!table.isEmpty())
         QVERIFY(hasColumn(QStringLiteral("OPOMINI"), QStringLiteral("ID_PLOVILA")));
+}
+
+void tst_Lifecycle::creationOfAnExistingTableIsNotSent_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("SORVI there") << true;
+    QTest::newRow("SORVI missing") << false;
+}
+
+void tst_Lifecycle::creationOfAnExistingTableIsNotSent() {
+    QFETCH(bool, exists);
+    if (exists)
+        run(*caller_, CreateSorviStatement());
+    CallScope call(caller_.get());
+    bool created = false;
+    const QStringList statements = sentStatements([&] {
+        created =
+            CreateTableUnlessPresent(*DM->Q0, QStringLiteral("SORVI"), CreateSorviStatement());
+    });
+    QCOMPARE(statements.isEmpty(), exists);
+    QCOMPARE(created, !exists);
+    QVERIFY(caller_->TableNames().contains(QStringLiteral("SORVI")));
 }
 
 void tst_Lifecycle::sessionInterface() {
