@@ -78,7 +78,8 @@ int RunLettersCommand(const QStringList& arguments) {
         "Opens the reminder letters window of customer N: the customer's letters, a new letter "
         "written on a template, a letter's text changed, a letter printed through its template "
         "(and archived), the archived copy of a letter reopened. With --vessel the vessel is "
-        "recorded in new letters."));
+        "recorded in new letters. Each stored letter is committed at once; a customer without a "
+        "row in KUPCI is refused."));
     const QCommandLineOption home(QStringLiteral("home"),
                                   QStringLiteral("Program folder (the reprint file goes there)."),
                                   QStringLiteral("DIR"));

@@ -70,6 +70,7 @@ void tst_App::help_data() {
     QTest::newRow("document") << QStringList{"document", "--help"} << "--params-file";
     QTest::newRow("archive") << QStringList{"archive", "--help"} << "get ID -o FILE";
     QTest::newRow("templates") << QStringList{"templates", "--help"} << "template administration";
+    QTest::newRow("letters") << QStringList{"letters", "--help"} << "committed at once";
 }
 
 void tst_App::help() {
