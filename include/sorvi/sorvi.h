@@ -57,10 +57,12 @@ SORVI_API void SORVI_CALL IzpisSorvov(TOracleSession* Session, int CustomerId,
 /* As IzpisSorvov, recording a vessel number in new letters. */
 SORVI_API void SORVI_CALL IzpisSorvov2(TOracleSession* Session, int CustomerId, int VesselId,
                                        const char* UserName);
-/* One document from template TemplateId; blank texts take the template's values. Mode (lowest
- * 8 bits): 0 print, 1 show, other save only. Returns 0 when the document was produced (or a
- * statement failure was reported), 1 when the template file is missing or cannot be opened,
- * -1 when an error left the call (see sorvi_last_error). Texts are UTF-8; NULL is empty. */
+/* One document from template TemplateId; blank texts take the template's values. A value of
+ * ParameterList never changes the query: it is bound where an expression stands and written with
+ * its quotes doubled inside a quoted literal. Mode (lowest 8 bits): 0 print, 1 show, other save
+ * only. Returns 0 when the document was produced (or a statement failure was reported), 1 when
+ * the template file is missing or cannot be opened, -1 when an error left the call (see
+ * sorvi_last_error). Texts are UTF-8; NULL is empty. */
 SORVI_API int SORVI_CALL Sorvi(TOracleSession* Session, int TemplateId, const char* QueryText,
                                const char* ParameterList, const char* TemplateFile,
                                const char* DocumentFile, const char* UserName, int Mode);
