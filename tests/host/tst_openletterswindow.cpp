@@ -7,11 +7,13 @@
 #include "ui_Unit3.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 
 // One clerk's letters window stays open while other workstations work on the same office.
@@ -23,6 +25,7 @@ private slots:
     void cleanup();
     void storedLetterBlocksNobody();
     void uncommittedLetterLetsAnotherWindowOpen();
+    void killedWindowKeepsItsStoredLetter();
 
 private:
     // Runs the sorvi program on the database; true when it ends with 0 within the deadline.
@@ -61,16 +64,22 @@ bool writeLetter(TForm3& window, const QString& text) {
     return !ui.pnlTekst->isVisible();
 }
 
-// The second workstation, as `sorvi letters` runs it: opens the window of customer 1 and, when
-// asked, writes one letter there.
-int lettersWorker(const QString& url, bool write) {
+// Another workstation, as `sorvi letters` runs it: opens the window of customer 1 and closes it
+// ("look"), writes one letter there first ("write"), or writes one, says "stored" and keeps the
+// window open until it is killed ("hold").
+int lettersWorker(const QString& url, const QString& mode) {
     TOracleSession session;
     session.SetLogonDatabase(url);
     session.LogOn();
     sorvi_set_commit_confirmed_changes(1);
     bool done = false;
     showLetters(session, "DRUGI", [&](TForm3& window) {
-        done = write ? writeLetter(window, QStringLiteral("Drugi opomin")) : true;
+        done = mode == QLatin1String("look") || writeLetter(window, QStringLiteral("Drugi opomin"));
+        if (mode == QLatin1String("hold") && done) {
+            std::puts("stored");
+            std::fflush(stdout);
+            QEventLoop().exec();
+        }
     });
     if (!*sorvi_last_error())
         session.Commit();
@@ -138,10 +147,25 @@ void tst_OpenLettersWindow::uncommittedLetterLetsAnotherWindowOpen() {
     QVERIFY(secondWindow);
 }
 
+void tst_OpenLettersWindow::killedWindowKeepsItsStoredLetter() {
+    QProcess window;
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.start(QCoreApplication::applicationFilePath(),
+                 {"--worker", "letters", database_->url(), "hold"});
+    QVERIFY2(window.waitForReadyRead(deadline), "the letter was not stored in time");
+    QCOMPARE(window.readLine().trimmed(), QByteArray("stored"));
+    window.kill();
+    QVERIFY(window.waitForFinished(deadline));
+    QCOMPARE(run(*session_, "SELECT COUNT(*) FROM OPOMINI WHERE USER_KREIRANJA='DRUGI' AND "
+                            "TEKST='Drugi opomin'")
+                 ->FieldAsInteger(0),
+             1);
+}
+
 int main(int argc, char** argv) {
     return TestOrWorkstation<tst_OpenLettersWindow, QApplication>(
         argc, argv, [](const QStringList& arguments) {
-            return lettersWorker(arguments.value(1), arguments.value(2) == QLatin1String("write"));
+            return lettersWorker(arguments.value(1), arguments.value(2));
         });
 }
 
