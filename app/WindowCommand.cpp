@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 #include "Database.h"
+#include "OracleError.h"
+#include "OracleQuery.h"
 #include "OracleSession.h"
 #include "sorvi/sorvi.h"
 
@@ -30,6 +32,18 @@ int runWindow(const QString& url, const char* command,
     } catch (const std::exception& error) {
         return ReportFailure(error);
     }
+}
+
+// A window for a customer the office does not know would store letters for nobody.
+void requireCustomer(TOracleSession& session, int customerId) {
+    TOracleQuery query;
+    query.SetSession(&session);
+    query.SQL() << QStringLiteral("SELECT COUNT(*) FROM KUPCI WHERE ID=:ID");
+    query.SetVariable(QStringLiteral("ID"), customerId);
+    query.Execute();
+    if (query.FieldAsInteger(0) == 0)
+        throw EOracleError(
+            QStringLiteral("customer %1 does not exist (no row in KUPCI)").arg(customerId));
 }
 
 bool noPositional(const QCommandLineParser& parser, const char* command) {
@@ -64,7 +78,8 @@ int RunLettersCommand(const QStringList& arguments) {
         "Opens the reminder letters window of customer N: the customer's letters, a new letter "
         "written on a template, a letter's text changed, a letter printed through its template "
         "(and archived), the archived copy of a letter reopened. With --vessel the vessel is "
-        "recorded in new letters."));
+        "recorded in new letters. Each stored letter is committed at once; a customer without a "
+        "row in KUPCI is refused."));
     const QCommandLineOption home(QStringLiteral("home"),
                                   QStringLiteral("Program folder (the reprint file goes there)."),
                                   QStringLiteral("DIR"));
@@ -97,7 +112,10 @@ int RunLettersCommand(const QStringList& arguments) {
         (parser.isSet(user) ? parser.value(user)
                             : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")))
             .toUtf8();
+    // Each stored letter is committed at once: an open window holds no lock on the office.
+    sorvi_set_commit_confirmed_changes(1);
     return runWindow(parser.value(databaseOption), "letters", [&](TOracleSession* session) {
+        requireCustomer(*session, customerId);
         if (withVessel)
             IzpisSorvov2(session, customerId, vesselId, userName.constData());
         else

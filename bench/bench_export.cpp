@@ -86,7 +86,7 @@ void templateQueryPhase(benchmark::State& state) {
 void fillPhase(benchmark::State& state) {
     Office office;
     CreateDataModule(&office.session);
-    RunTemplateQuery(QStringLiteral("SELECT * FROM BENCH WHERE ID=1"));
+    RunTemplateQuery(SubstituteParameters(QStringLiteral("SELECT * FROM BENCH WHERE ID=1"), {}));
     FreeDataModule();
     for (auto _ : state)
         FillWordDocument(office.templatePath, office.nextOutput(), 2, AssemblyVariant::Export);
@@ -95,7 +95,7 @@ void fillPhase(benchmark::State& state) {
 void archivePhase(benchmark::State& state) {
     Office office;
     CreateDataModule(&office.session);
-    RunTemplateQuery(QStringLiteral("SELECT * FROM BENCH WHERE ID=1"));
+    RunTemplateQuery(SubstituteParameters(QStringLiteral("SELECT * FROM BENCH WHERE ID=1"), {}));
     FreeDataModule();
     const QString document = office.nextOutput();
     FillWordDocument(office.templatePath, document, 2, AssemblyVariant::Export);

@@ -45,6 +45,12 @@ SORVI_API const char* sorvi_last_document(void);
  * the folder of the running executable. */
 SORVI_API void sorvi_set_program_folder(const char* folder);
 
+/* Whether the letters window commits the session after each letter it stores ("Potrdi"), so that
+ * the workstation holds no lock while the window stays open; a letter that cannot be stored is
+ * rolled back (with whatever else the session held uncommitted). 0 (the default): the windows
+ * commit nothing of their own, and the host commits or rolls back after the call. */
+SORVI_API void sorvi_set_commit_confirmed_changes(int on);
+
 /* The template administration window, shown modally. */
 SORVI_API void SORVI_CALL PisarniskiPodatki(TOracleSession* Session);
 /* The reminder letters window of one customer, shown modally. */
@@ -53,10 +59,12 @@ SORVI_API void SORVI_CALL IzpisSorvov(TOracleSession* Session, int CustomerId,
 /* As IzpisSorvov, recording a vessel number in new letters. */
 SORVI_API void SORVI_CALL IzpisSorvov2(TOracleSession* Session, int CustomerId, int VesselId,
                                        const char* UserName);
-/* One document from template TemplateId; blank texts take the template's values. Mode (lowest
- * 8 bits): 0 print, 1 show, other save only. Returns 0 when the document was produced (or a
- * statement failure was reported), 1 when the template file is missing or cannot be opened,
- * -1 when an error left the call (see sorvi_last_error). Texts are UTF-8; NULL is empty. */
+/* One document from template TemplateId; blank texts take the template's values. A value of
+ * ParameterList never changes the query: it is bound where an expression stands and written with
+ * its quotes doubled inside a quoted literal. Mode (lowest 8 bits): 0 print, 1 show, other save
+ * only. Returns 0 when the document was produced (or a statement failure was reported), 1 when
+ * the template file is missing or cannot be opened, -1 when an error left the call (see
+ * sorvi_last_error). Texts are UTF-8; NULL is empty. */
 SORVI_API int SORVI_CALL Sorvi(TOracleSession* Session, int TemplateId, const char* QueryText,
                                const char* ParameterList, const char* TemplateFile,
                                const char* DocumentFile, const char* UserName, int Mode);

@@ -68,6 +68,10 @@ QStringList TOracleSession::TableNames() {
     return connection().tables();
 }
 
+QHash<QString, int> TOracleSession::Columns(const QString& table) {
+    return connection().columns(table);
+}
+
 QString TOracleSession::DisplayName() const {
     if (connection_)
         return connection_->url().displayText();

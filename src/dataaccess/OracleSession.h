@@ -51,6 +51,9 @@ public:
     ResultSet Execute(const QString& sql, const QHash<QString, QVariant>& variables = {});
     // The database's table names, upper case.
     QStringList TableNames();
+    // A table's columns, upper case, with the maximum length of each character column (-1 for
+    // others); empty when there is no such table. Reads the catalogue only and takes no lock.
+    QHash<QString, int> Columns(const QString& table);
     // The database for messages: the URL without its password.
     QString DisplayName() const;
 

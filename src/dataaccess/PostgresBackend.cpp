@@ -176,6 +176,21 @@ void PostgresBackend::execute(const QString& sql, const QVariantList& values) co
         throw EOracleError(query.lastError().databaseText(), sql);
 }
 
+QHash<QString, int> PostgresBackend::columns(const QString& table) {
+    QSqlQuery query(db_);
+    query.prepare(QStringLiteral(
+        "SELECT attname, CASE WHEN atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND "
+        "atttypmod > 4 THEN atttypmod - 4 ELSE -1 END FROM pg_attribute WHERE attrelid = "
+        "to_regclass(?) AND attnum > 0 AND NOT attisdropped"));
+    query.addBindValue(table);
+    if (!query.exec())
+        throw EOracleError(query.lastError().databaseText(), query.lastQuery());
+    QHash<QString, int> result;
+    while (query.next())
+        result.insert(query.value(0).toString().toUpper(), query.value(1).toInt());
+    return result;
+}
+
 void PostgresBackend::beginWriteTransaction() {
     execute(QStringLiteral("BEGIN"));
 }

@@ -18,6 +18,8 @@ public:
     // An advisory lock on a hash of the name, held until the transaction ends.
     void lock(const QString& name) override;
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
+    // Unquoted names are stored in lower case.
+    QHash<QString, int> columns(const QString& table) override;
     // Describing a result looks up table and column names, which a streaming result forbids.
     bool forwardOnlyQueries() const override { return false; }
     // PostgreSQL aborts a transaction at its first error, so every statement in one is guarded.

@@ -3,6 +3,7 @@
 #include "FieldValue.h"
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QVariant>
 
@@ -29,6 +30,9 @@ public:
     virtual QVariant bindValue(const QVariant& value) const;
     // The table names of the database, upper case.
     virtual QStringList tables();
+    // A table's columns from the catalogue, upper case, with the maximum length of each character
+    // column (-1 for others); empty when there is no such table.
+    virtual QHash<QString, int> columns(const QString& table) = 0;
     // True when queries may stream their rows (forward only) while the backend describes them.
     virtual bool forwardOnlyQueries() const { return true; }
     // True when an error inside a transaction spoils the rest of it (so statements need guards).

@@ -226,6 +226,10 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     return result;
 }
 
+QHash<QString, int> SqlConnection::columns(const QString& table) {
+    return backend_->columns(table);
+}
+
 QStringList SqlConnection::tables() {
     return backend_->tables();
 }

@@ -51,6 +51,7 @@ public:
 
     // The database's table names, upper case.
     QStringList tables();
+    QHash<QString, int> columns(const QString& table);
     // True when the connection answers a trivial statement.
     bool isAlive();
 

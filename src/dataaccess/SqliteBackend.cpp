@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -159,6 +161,31 @@ bool SqliteBackend::connectionLost() {
     const int code = sqlite3_extended_errcode(handle);
     return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN ||
            code == SQLITE_READONLY_DBMOVED;
+}
+
+QHash<QString, int> SqliteBackend::columns(const QString& table) {
+    QHash<QString, int> result;
+    const QSqlRecord record = db_.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        result.insert(record.fieldName(i).toUpper(), -1);
+    // The rewritten VARCHAR2(n) of a column: triggers "... WHEN LENGTH(NEW."C") > n ..." (after a
+    // MODIFY, the new pair replaced the old one).
+    static const QRegularExpression limit(
+        QStringLiteral("WHEN LENGTH\\(NEW\\.\"((?:[^\"]|\"\")+)\"\\) > ([0-9]+)"));
+    QSqlQuery triggers(db_);
+    triggers.prepare(QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"));
+    triggers.addBindValue(table);
+    if (!triggers.exec())
+        throw EOracleError(triggers.lastError().databaseText(), triggers.lastQuery());
+    while (triggers.next()) {
+        const QRegularExpressionMatch match = limit.match(triggers.value(0).toString());
+        const QString column =
+            match.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUpper();
+        if (match.hasMatch() && result.contains(column))
+            result[column] = match.captured(2).toInt();
+    }
+    return result;
 }
 
 std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) const {

@@ -19,6 +19,8 @@ public:
     std::vector<FieldInfo> describeColumns(const QSqlQuery& query) const override;
     // The last error was an I/O error or the file could not be opened.
     bool connectionLost() override;
+    // SQLite ignores a declared length: the lengths are those of the dialect's length triggers.
+    QHash<QString, int> columns(const QString& table) override;
 
 private:
     QSqlDatabase db_;

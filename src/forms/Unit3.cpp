@@ -19,6 +19,11 @@
 #include <QDate>
 #include <QKeyEvent>
 
+namespace {
+// The customer's name and address, copied from KUPCI into a new letter.
+const char* const customerColumns[] = {"IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA"};
+} // namespace
+
 TForm3* Form3 = nullptr;
 bool SortAscending = false;
 bool NewLetter = false;
@@ -122,9 +127,9 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int TForm3::VrniId() {
+qint64 TForm3::VrniId() {
     OpenStatement(*DM->Qid, QStringLiteral("SELECT MAX(ID) ID FROM OPOMINI "));
-    return DM->Qid->IsEmpty() ? 0 : int(DM->Qid->FieldByName(u"ID").AsInteger());
+    return DM->Qid->IsEmpty() ? 0 : DM->Qid->FieldByName(u"ID").AsInteger();
 }
 
 void TForm3::FormActivate() {
@@ -183,7 +188,7 @@ void TForm3::GridOpominiDblClick() {
     ui_->memoTekst->setPlainText(text ? text->AsString() : QString());
     // The panel remembers its letter: a later re-read of the list moves the current record.
     const TField* id = letters.Active() ? letters.FindField(u"ID_OPOMINA") : nullptr;
-    openedLetterId_ = id ? int(id->AsInteger()) : 0;
+    openedLetterId_ = id ? id->AsInteger() : 0;
     NewLetter = false;
     showPanel();
 }
@@ -193,57 +198,72 @@ void TForm3::memoTekstChange() {
 }
 
 void TForm3::btnPotrdiTekstClick() {
-    const QDate today = QDate::currentDate();
-    const QString text = ui_->memoTekst->toPlainText();
-    TOracleDataSet& q1 = *DM->Q1;
-    if (NewLetter) {
-        if (IsBlank(ui_->DBsorvi->Text())) {
-            ShowMessage(ui_->lblIzberiVzorec->text());
-            return;
-        }
-        OpenStatement(*DM->Q2, QStringLiteral("SELECT * FROM KUPCI ") +
-                                   QStringLiteral(" WHERE ID=") + QString::number(CustomerId));
-        QStringList customer;
-        for (const char* column : {"IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA"})
-            customer << (DM->Q2->IsEmpty()
-                             ? QString()
-                             : DM->Q2->FieldByName(QString::fromLatin1(column)).AsString());
-        // Numbers are drawn one workstation at a time, until the caller's commit.
-        DM->OracleSession1->Lock(QStringLiteral("OPOMINI"));
-        const int number = VrniId() + 1;
-        InstallStatement(
-            q1, QStringLiteral("INSERT INTO OPOMINI (ID, ID_KUPCA, ID_PLOVILA, TEKST, "
-                               "DATUM_KREIRANJA, DATUM_SPREMEMBE, USER_KREIRANJA, USER_SPREMEMBE, "
-                               "ID_VZORCA, IME, PRIIMEK, NASLOV, MESTO, POSTA, NDRZAVA) VALUES "
-                               "(:ID, :ID_KUPCA, :ID_PLOVILA, :TEKST, :DATUM_KREIRANJA, "
-                               ":DATUM_SPREMEMBE, :USER_KREIRANJA, :USER_SPREMEMBE, :ID_VZORCA, "
-                               ":IME, :PRIIMEK, :NASLOV, :MESTO, :POSTA, :NDRZAVA)"));
-        q1.SetVariable(QStringLiteral("ID"), number);
-        q1.SetVariable(QStringLiteral("ID_KUPCA"), CustomerId);
-        q1.SetVariable(QStringLiteral("ID_PLOVILA"), VesselId);
-        q1.SetVariable(QStringLiteral("TEKST"), text);
-        q1.SetVariable(QStringLiteral("DATUM_KREIRANJA"), today);
-        q1.SetVariable(QStringLiteral("DATUM_SPREMEMBE"), today);
-        q1.SetVariable(QStringLiteral("USER_KREIRANJA"), UserName);
-        q1.SetVariable(QStringLiteral("USER_SPREMEMBE"), UserName);
-        q1.SetVariable(QStringLiteral("ID_VZORCA"), ui_->DBsorvi->KeyValue().toInt());
-        const char* const columns[] = {"IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA"};
-        for (int i = 0; i < 6; ++i)
-            q1.SetVariable(QLatin1String(columns[i]), customer[i]);
-        q1.ExecSQL();
-    } else {
-        InstallStatement(q1, QStringLiteral("UPDATE OPOMINI SET TEKST=:TEKST, "
-                                            "USER_SPREMEMBE=:USER_SPREMEMBE, "
-                                            "DATUM_SPREMEMBE=:DATUM_SPREMEMBE WHERE ID=:ID"));
-        q1.SetVariable(QStringLiteral("TEKST"), text);
-        q1.SetVariable(QStringLiteral("USER_SPREMEMBE"), UserName);
-        q1.SetVariable(QStringLiteral("DATUM_SPREMEMBE"), today);
-        q1.SetVariable(QStringLiteral("ID"), openedLetterId_);
-        q1.ExecSQL();
+    if (NewLetter && IsBlank(ui_->DBsorvi->Text())) {
+        ShowMessage(ui_->lblIzberiVzorec->text());
+        return;
+    }
+    TOracleSession& session = *DM->OracleSession1;
+    try {
+        if (NewLetter)
+            storeNewLetter();
+        else
+            storeChangedText();
+        if (CommitEachChange)
+            session.Commit();
+    } catch (...) {
+        if (CommitEachChange)
+            session.Rollback(); // gives the number lock back
+        throw;
     }
     // The panel hides once the letter is stored; a refused one stays there to be mended.
     RefreshLetterList(QString());
     ui_->pnlTekst->hide();
+}
+
+void TForm3::storeNewLetter() {
+    OpenStatement(*DM->Q2, QStringLiteral("SELECT * FROM KUPCI ") + QStringLiteral(" WHERE ID=") +
+                               QString::number(CustomerId));
+    QStringList customer;
+    for (const char* column : customerColumns)
+        customer << (DM->Q2->IsEmpty()
+                         ? QString()
+                         : DM->Q2->FieldByName(QString::fromLatin1(column)).AsString());
+    // Numbers are drawn one workstation at a time, until the letter is committed.
+    DM->OracleSession1->Lock(QStringLiteral("OPOMINI"));
+    const qint64 number = VrniId() + 1;
+    const QDate today = QDate::currentDate();
+    TOracleDataSet& q1 = *DM->Q1;
+    InstallStatement(q1, QStringLiteral("INSERT INTO OPOMINI (ID, ID_KUPCA, ID_PLOVILA, TEKST, "
+                                        "DATUM_KREIRANJA, DATUM_SPREMEMBE, USER_KREIRANJA, "
+                                        "USER_SPREMEMBE, ID_VZORCA, IME, PRIIMEK, NASLOV, MESTO, "
+                                        "POSTA, NDRZAVA) VALUES (:ID, :ID_KUPCA, :ID_PLOVILA, "
+                                        ":TEKST, :DATUM_KREIRANJA, :DATUM_SPREMEMBE, "
+                                        ":USER_KREIRANJA, :USER_SPREMEMBE, :ID_VZORCA, :IME, "
+                                        ":PRIIMEK, :NASLOV, :MESTO, :POSTA, :NDRZAVA)"));
+    q1.SetVariable(QStringLiteral("ID"), number);
+    q1.SetVariable(QStringLiteral("ID_KUPCA"), CustomerId);
+    q1.SetVariable(QStringLiteral("ID_PLOVILA"), VesselId);
+    q1.SetVariable(QStringLiteral("TEKST"), ui_->memoTekst->toPlainText());
+    q1.SetVariable(QStringLiteral("DATUM_KREIRANJA"), today);
+    q1.SetVariable(QStringLiteral("DATUM_SPREMEMBE"), today);
+    q1.SetVariable(QStringLiteral("USER_KREIRANJA"), UserName);
+    q1.SetVariable(QStringLiteral("USER_SPREMEMBE"), UserName);
+    q1.SetVariable(QStringLiteral("ID_VZORCA"), ui_->DBsorvi->KeyValue().toLongLong());
+    for (qsizetype i = 0; i < customer.size(); ++i)
+        q1.SetVariable(QLatin1String(customerColumns[i]), customer[i]);
+    q1.ExecSQL();
+}
+
+void TForm3::storeChangedText() {
+    TOracleDataSet& q1 = *DM->Q1;
+    InstallStatement(q1, QStringLiteral("UPDATE OPOMINI SET TEKST=:TEKST, "
+                                        "USER_SPREMEMBE=:USER_SPREMEMBE, "
+                                        "DATUM_SPREMEMBE=:DATUM_SPREMEMBE WHERE ID=:ID"));
+    q1.SetVariable(QStringLiteral("TEKST"), ui_->memoTekst->toPlainText());
+    q1.SetVariable(QStringLiteral("USER_SPREMEMBE"), UserName);
+    q1.SetVariable(QStringLiteral("DATUM_SPREMEMBE"), QDate::currentDate());
+    q1.SetVariable(QStringLiteral("ID"), openedLetterId_);
+    q1.ExecSQL();
 }
 
 void TForm3::Button1Click() {
@@ -253,7 +273,7 @@ void TForm3::Button1Click() {
 void TForm3::btnIzpisClick() {
     TOracleDataSet& letters = *DM->Qopomini;
     PrintTemplateId = int(letters.FieldByName(u"ID_VZORCA").AsInteger());
-    PrintLetterId = int(letters.FieldByName(u"ID_OPOMINA").AsInteger());
+    PrintLetterId = letters.FieldByName(u"ID_OPOMINA").AsInteger();
     const QString parameters = QString::number(CustomerId) + QLatin1Char(';') +
                                QString::number(PrintLetterId) + QLatin1Char(';') +
                                QString::number(VesselId);
@@ -263,9 +283,9 @@ void TForm3::btnIzpisClick() {
 }
 
 void TForm3::btnArhiviraniIspisClick() {
-    int letterId = 0;
+    qint64 letterId = 0;
     try {
-        letterId = int(DM->Qopomini->FieldByName(u"ID_OPOMINA").AsInteger());
+        letterId = DM->Qopomini->FieldByName(u"ID_OPOMINA").AsInteger();
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("Izaberi ispis!"));
         return;

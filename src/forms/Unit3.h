@@ -30,15 +30,17 @@ public:
     qint32 CustomerId = 0;
     qint32 VesselId = 0;
     qint32 PrintTemplateId = 0;
-    qint32 PrintLetterId = 0;
+    qint64 PrintLetterId = 0; // letter numbers are 64-bit
+    // Commit the session after each stored letter, roll back a failed store: the host's choice.
+    bool CommitEachChange = false;
 
     // The document production the window asks for: printing a letter (template number and
     // parameter list) and reopening a letter's archived copy.
     std::function<void(int templateId, const QString& parameters)> PrintLetter;
-    std::function<void(int letterId)> ShowArchivedDocument;
+    std::function<void(qint64 letterId)> ShowArchivedDocument;
 
     // The highest letter number, 0 for none.
-    int VrniId();
+    qint64 VrniId();
 
     void FormActivate();
     // Escape, seen before the focused control: true when consumed.
@@ -63,10 +65,12 @@ private:
     void connectHandlers();
     void reopenLookups();
     void showPanel();
+    void storeNewLetter();
+    void storeChangedText();
 
     std::unique_ptr<Ui::TForm3> ui_;
     bool shown_ = false;
-    qint32 openedLetterId_ = 0;
+    qint64 openedLetterId_ = 0;
 };
 
 // The letters window while it is shown.

@@ -32,6 +32,17 @@ bool RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement) {
     return ran;
 }
 
+bool CreateTableUnlessPresent(TOracleDataSet& dataSet, const QString& table,
+                              const QString& statement) {
+    bool present = false;
+    try {
+        present = dataSet.Session() && dataSet.Session()->TableNames().contains(table);
+    } catch (const EOracleError&) {
+        // A catalogue that cannot be read leaves the statement to its guard.
+    }
+    return !present && RunSchemaStatement(dataSet, statement);
+}
+
 CallScope::CallScope(TOracleSession* callerSession) {
     CreateDataModule(callerSession);
 }

@@ -19,6 +19,10 @@ void FreeDataModule();
 // Runs one schema statement through the dataset and closes it; any failure is ignored and
 // leaves the caller's transaction as it was. True when the statement ran.
 bool RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement);
+// Runs a table's creation statement as RunSchemaStatement does, unless the catalogue shows the
+// table already: then nothing is sent (the statement would fail) and the result is false.
+bool CreateTableUnlessPresent(TOracleDataSet& dataSet, const QString& table,
+                              const QString& statement);
 
 // The life of one export call: an application while it lasts, DM from its start, and at its end
 // the window released (deferred) and DM freed, also when an error leaves the call.

@@ -63,7 +63,7 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
 
 // The letter, customer and vessel of a reminder letter's entry.
 struct LetterNumbers {
-    int letterId;
+    qint64 letterId;
     int customerId;
     int vesselId;
 };
@@ -73,7 +73,7 @@ struct LetterNumbers {
 void storeEntry(int templateId, const QString& filePath, const QString& userName,
                 const std::optional<LetterNumbers>& letter) {
     TOracleDataSet& qw = *DM->Qw;
-    if (RunSchemaStatement(qw, CreateArchiveStatement()))
+    if (CreateTableUnlessPresent(qw, QStringLiteral("DOKUMENTI_ARHIV"), CreateArchiveStatement()))
         RunSchemaStatement(qw, CreateArchiveIndexStatement());
     // New numbers are drawn one process at a time; the post's commit lets the next one go.
     DM->OracleSession1->Lock(QStringLiteral("DOKUMENTI_ARHIV"));
@@ -123,12 +123,12 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
     FreeDataModule();
 }
 
-void ArchiveLetterDocument(int templateId, int letterId, int customerId, int vesselId,
+void ArchiveLetterDocument(int templateId, qint64 letterId, int customerId, int vesselId,
                            const QString& userName, const QString& filePath) {
     storeEntry(templateId, filePath, userName, LetterNumbers{letterId, customerId, vesselId});
 }
 
-void ShowArchivedDocument(int letterId, const QString& fileTag) {
+void ShowArchivedDocument(qint64 letterId, const QString& fileTag) {
     const QString tempFile =
         QDir(ProgramFolder())
             .filePath(QStringLiteral("temp_arhiv_") + fileTag + QStringLiteral(".doc"));

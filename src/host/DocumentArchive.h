@@ -12,10 +12,10 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
                      const QString& userName);
 
 // Files a reminder letter's document under its letter, customer and vessel, on DM.
-void ArchiveLetterDocument(int templateId, int letterId, int customerId, int vesselId,
+void ArchiveLetterDocument(int templateId, qint64 letterId, int customerId, int vesselId,
                            const QString& userName, const QString& filePath);
 
 // Writes the latest archived document of a letter to temp_arhiv_<tag>.doc in the program folder
 // and shows it in the word processor; "Ovaj ispis nije bio pohranjen!" when there is none.
 // Works on DM; errors show the query's text and are thrown.
-void ShowArchivedDocument(int letterId, const QString& fileTag);
+void ShowArchivedDocument(qint64 letterId, const QString& fileTag);

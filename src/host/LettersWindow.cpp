@@ -1,10 +1,13 @@
 #include "LettersWindow.h"
 
 #include "CallLifecycle.h"
+#include "ConfirmedChanges.h"
 #include "DocumentArchive.h"
 #include "LanguagePlugin.h"
 #include "LetterPrinting.h"
 #include "ModalLoop.h"
+#include "OracleError.h"
+#include "OracleSession.h"
 #include "Schema.h"
 #include "TextTrim.h"
 #include "Unit3.h"
@@ -23,15 +26,22 @@ QString asciiUpper(QString text) {
     return text;
 }
 
+// A catalogue that cannot be read leaves the alteration to its guard.
+bool alterationChangesNothing(int index) {
+    try {
+        return OpominiAlterationChangesNothing(
+            index, DM->OracleSession1->Columns(QStringLiteral("OPOMINI")));
+    } catch (const EOracleError&) {
+        return false;
+    }
+}
+
 void showLetters(TOracleSession* session, int customerId, std::optional<int> vesselId,
                  const QString& userName) {
     CallScope call(session);
     Form3 = new TForm3();
     call.SetWindow(Form3);
-    const QStringList alterations = OpominiAlterations();
-    RunSchemaStatement(*DM->Qopomini, alterations[0]);
-    RunSchemaStatement(*DM->Qopomini, alterations[1]);
-    RunSchemaStatement(*DM->QspremembaOpomini, alterations[2]);
+    AlterOpomini();
     if (const QString plugin = ChoosePlugin(); !plugin.isEmpty())
         ApplyLetterFormTexts(plugin, *Form3);
     Form3->UserName = userName;
@@ -52,14 +62,23 @@ void showLetters(TOracleSession* session, int customerId, std::optional<int> ves
     Form3->PrintLetter = [](int templateId, const QString& parameters) {
         PrintLetter(templateId, parameters, QString(), QString(), Form3->UserName, 1);
     };
-    Form3->ShowArchivedDocument = [](int letterId) {
+    Form3->ShowArchivedDocument = [](qint64 letterId) {
         ShowArchivedDocument(letterId, QStringLiteral("info"));
     };
+    Form3->CommitEachChange = CommitConfirmedChanges();
     Form3->BindData();
     ExecModal(*Form3);
 }
 
 } // namespace
+
+void AlterOpomini() {
+    const QStringList alterations = OpominiAlterations();
+    TOracleDataSet* const dataSets[] = {DM->Qopomini, DM->Qopomini, DM->QspremembaOpomini};
+    for (int i = 0; i < alterations.size(); ++i)
+        if (!alterationChangesNothing(i))
+            RunSchemaStatement(*dataSets[i], alterations[i]);
+}
 
 void LettersWindow(TOracleSession* session, int customerId, const QString& userName) {
     showLetters(session, customerId, std::nullopt, userName);

@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include <algorithm>
+
 QString CreateSorviStatement() {
     return QStringLiteral("CREATE TABLE SORVI ( ") + QStringLiteral(" ID INTEGER") +
            QStringLiteral(",OPIS VARCHAR2(50)") + QStringLiteral(",PARAMETRI VARCHAR2(50)") +
@@ -16,6 +18,20 @@ QStringList OpominiAlterations() {
                 QStringLiteral(" ID_VZORCA INTEGER) "),
             QStringLiteral(" ALTER TABLE OPOMINI ") +
                 QStringLiteral(" MODIFY (TEKST VARCHAR2(2000) )")};
+}
+
+bool OpominiAlterationChangesNothing(int index, const QHash<QString, int>& columns) {
+    static const QStringList added[] = {{QStringLiteral("ID_PLOVILA")},
+                                        {QStringLiteral("IME"), QStringLiteral("PRIIMEK"),
+                                         QStringLiteral("NASLOV"), QStringLiteral("MESTO"),
+                                         QStringLiteral("POSTA"), QStringLiteral("NDRZAVA"),
+                                         QStringLiteral("ID_VZORCA")}};
+    if (columns.isEmpty())
+        return true;
+    if (index == 2)
+        return columns.value(QStringLiteral("TEKST"), -1) == 2000;
+    return std::any_of(added[index].cbegin(), added[index].cend(),
+                       [&](const QString& column) { return columns.contains(column); });
 }
 
 QString CreateArchiveStatement() {

@@ -1,5 +1,6 @@
 #include "sorvi/sorvi.h"
 
+#include "ConfirmedChanges.h"
 #include "LastError.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
@@ -38,6 +39,11 @@ void sorvi_session_close(TOracleSession* session) {
 
 const char* sorvi_last_error(void) {
     return LastErrorText();
+}
+
+void sorvi_set_commit_confirmed_changes(int on) {
+    ClearLastError();
+    SetCommitConfirmedChanges(on != 0);
 }
 
 void sorvi_set_program_folder(const char* folder) {

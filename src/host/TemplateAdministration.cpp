@@ -12,7 +12,7 @@ void TemplateAdministration(TOracleSession* session) {
     CallScope call(session);
     Form2 = new TForm2();
     call.SetWindow(Form2);
-    RunSchemaStatement(*DM->Q0, CreateSorviStatement());
+    CreateTableUnlessPresent(*DM->Q0, QStringLiteral("SORVI"), CreateSorviStatement());
     OpenStatement(*DM->Qseznam, QStringLiteral("SELECT SORVI.*,SORVI.ROWID FROM SORVI "));
     ResetMessageTexts();
     if (const QString plugin = ChoosePlugin(); !plugin.isEmpty())

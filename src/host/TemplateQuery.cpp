@@ -7,61 +7,13 @@
 #include "UserInteraction.h"
 #include "uDM.h"
 
-#include <QStringList>
-
 #include <exception>
 
 namespace {
 
 constexpr int rowsPerColumn = 50;
 
-QStringList parameterValues(const QString& list) {
-    QStringList values;
-    if (!IsBlank(list))
-        values << QString();
-    for (QChar c : list + QStringLiteral(" ; ")) {
-        if (c == QLatin1Char(';'))
-            values << QString();
-        else if (!values.isEmpty())
-            values.last() += c;
-    }
-    return values;
-}
-
-bool isNameCharacter(QChar c) {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit() || c == QLatin1Char('_');
-}
-
 } // namespace
-
-QString SubstituteParameters(const QString& sql, const QString& parameterList) {
-    QString marked;
-    marked.reserve(sql.size());
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql[i] != QLatin1Char(':')) {
-            marked += sql[i];
-            continue;
-        }
-        marked += QLatin1Char('?');
-        while (i + 1 < sql.size() && isNameCharacter(sql[i + 1]))
-            ++i;
-    }
-    const QStringList values = parameterValues(parameterList);
-    QString result;
-    result.reserve(marked.size() + parameterList.size() * 2);
-    qsizetype next = 0;
-    for (QChar c : marked) {
-        if (c != QLatin1Char('?')) {
-            result += c;
-            continue;
-        }
-        if (next >= values.size())
-            return {};
-        result += values[next++] + QLatin1Char(' ');
-    }
-    return result;
-}
 
 void TakeTemplateRowDefaults(TOracleDataSet& templateRow, QString& templateFile,
                              QString& documentFile, QString& parameterList) {
@@ -75,15 +27,16 @@ void TakeTemplateRowDefaults(TOracleDataSet& templateRow, QString& templateFile,
         parameterList = templateRow.FieldByName(u"PARAMETRI").AsString();
 }
 
-bool RunTemplateQuery(const QString& text) {
+bool RunTemplateQuery(const std::vector<TemplateStatement>& statements) {
     TOracleDataSet& q1 = *DM->Q1;
     int pair = 0;
-    for (int k = 1;; ++k) {
-        const QString statement = GetListField(k, text);
-        if (statement.isEmpty())
-            return true;
+    for (const TemplateStatement& statement : statements) {
         try {
-            OpenStatement(q1, statement);
+            InstallStatement(q1, statement.text);
+            for (auto variable = statement.variables.cbegin();
+                 variable != statement.variables.cend(); ++variable)
+                q1.SetVariable(variable.key(), variable.value());
+            q1.Open();
             for (int column = 0; column < q1.FieldCount(); ++column) {
                 TField& field = q1.Fields(column);
                 const bool amount = field.DataType() == TFieldKind::Float;
@@ -100,10 +53,11 @@ bool RunTemplateQuery(const QString& text) {
                 }
             }
         } catch (const std::exception& error) {
-            ShowMessage(MessageTexts[15] + QStringLiteral("\r\r\r") + statement);
+            ShowMessage(MessageTexts[15] + QStringLiteral("\r\r\r") + statement.text);
             ReportFailureReason(QString::fromUtf8(error.what()));
             q1.Close();
             return false;
         }
     }
+    return true;
 }

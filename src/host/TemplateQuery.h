@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "TemplateParameters.h"
 
-// Puts the values of a ";"-separated parameter list, in order, where the SQL text has ":name"
-// placeholders (every ":" counts, and every "?"). The list always ends in one blank value;
-// more placeholders than values give the empty text. Any number of values.
-QString SubstituteParameters(const QString& sql, const QString& parameterList);
+#include <QString>
 
 class TOracleDataSet;
 
@@ -15,7 +12,7 @@ class TOracleDataSet;
 void TakeTemplateRowDefaults(TOracleDataSet& templateRow, QString& templateFile,
                              QString& documentFile, QString& parameterList);
 
-// Runs the ";"-separated statements through DM->Q1 and collects every column's values (at most
-// 50 rows each, 1999 pairs in all) into the bookmark table, floating-point values as amounts.
+// Runs the statements through DM->Q1 and collects every column's values (at most 50 rows each,
+// 1999 pairs in all) into the bookmark table, floating-point values as amounts.
 // A failing statement shows MessageTexts[15] and the statement, and returns false.
-bool RunTemplateQuery(const QString& text);
+bool RunTemplateQuery(const std::vector<TemplateStatement>& statements);

@@ -1,6 +1,7 @@
 #include "OracleDataSet.h"
 #include "OracleError.h"
 #include "TestDatabase.h"
+#include "TestDocuments.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -60,6 +61,8 @@ private slots:
     void batchStopsWhenConnectionIsLost();
     void interruptedBatchLosesNothing();
     void archiveEntries();
+    void parametersNeverChangeTheStatement_data();
+    void parametersNeverChangeTheStatement();
 
 private:
     void checkArchive(const QStringList& folders);
@@ -106,6 +109,7 @@ void tst_App::help_data() {
     QTest::newRow("document") << QStringList{"document", "--help"} << "--params-file";
     QTest::newRow("archive") << QStringList{"archive", "--help"} << "get ID -o FILE";
     QTest::newRow("templates") << QStringList{"templates", "--help"} << "template administration";
+    QTest::newRow("letters") << QStringList{"letters", "--help"} << "committed at once";
 }
 
 void tst_App::help() {
@@ -248,6 +252,9 @@ void tst_App::badInput_data() {
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
     QTest::newRow("no command") << QStringList{} << 2 << "Usage";
+    QTest::newRow("letters of an unknown customer")
+        << QStringList{"letters", "--db", "DEMO", "--customer", "999"} << 1
+        << "customer 999 does not exist (no row in KUPCI)";
 }
 
 void tst_App::badInput() {
@@ -261,6 +268,10 @@ void tst_App::badInput() {
     file.close();
     arguments.replaceInStrings(QStringLiteral("GARBAGE"), garbage);
     arguments.replaceInStrings(QStringLiteral("EMPTY"), database_->url());
+    if (arguments.contains(QStringLiteral("DEMO"))) {
+        QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+        arguments.replaceInStrings(QStringLiteral("DEMO"), database_->url());
+    }
     const Result result = sorvi(arguments);
     QCOMPARE(result.status, status);
     QVERIFY2(result.err.contains(says, Qt::CaseInsensitive), qPrintable(result.err));
@@ -739,6 +750,63 @@ void tst_App::interruptedBatchLosesNothing() {
                  {{"F", folders.last() + "/%"}})
                  ->FieldAsInteger(0),
              lines);
+}
+
+void tst_App::parametersNeverChangeTheStatement_data() {
+    QTest::addColumn<QString>("sql"); // empty: the template's own
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QStringList>("customers");
+    QTest::addColumn<bool>("textWhereNumber"); // PostgreSQL refuses it, SQLite finds no row
+    const QString bySurname = "SELECT K.PRIIMEK FROM KUPCI K WHERE K.PRIIMEK=':P'";
+    QTest::newRow("the letter's own customer") << ""
+                                               << "1;1" << QStringList{"Novak"} << false;
+    QTest::newRow("OR 1=1") << ""
+                            << "1 OR 1=1;1" << QStringList{} << true;
+    QTest::newRow("UNION with the schema")
+        << ""
+        << "-1 UNION SELECT sql, name, type, tbl_name, sql, sql, sql FROM sqlite_master;1"
+        << QStringList{} << true;
+    QTest::newRow("a comment") << ""
+                               << "1 OR 1=1 --;1" << QStringList{} << true;
+    QTest::newRow("a semicolon") << ""
+                                 << "2;1; DELETE FROM KUPCI" << QStringList{"Kovačič"} << false;
+    QTest::newRow("a quote out of the literal")
+        << bySurname << "x' OR 'a'<>'b" << QStringList{} << false;
+    QTest::newRow("a surname with a quote") << bySurname << "O'Brien" << QStringList{} << false;
+}
+
+void tst_App::parametersNeverChangeTheStatement() {
+    QFETCH(QString, sql);
+    QFETCH(QString, params);
+    QFETCH(QStringList, customers);
+    QFETCH(bool, textWhereNumber);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    const QString produced = database_->folder() + "/letter.docx";
+    QStringList arguments{"document", "--db", database_->url(), "--template", "1",
+                          "--params", params, "--output",       produced};
+    if (!sql.isEmpty())
+        arguments << "--sql" << sql;
+    const Result result = sorvi(arguments);
+    auto session = database_->connect();
+    QCOMPARE(run(*session, "SELECT COUNT(*) FROM KUPCI")->FieldAsInteger(0), 5);
+    if (textWhereNumber && database_->postgres()) {
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains("Napaka v SQL queriju"), qPrintable(result.err));
+        QVERIFY(!QFile::exists(produced));
+        return;
+    }
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QString text =
+        TestDocuments::paragraphTexts(TestDocuments::Format::Docx,
+                                      TestDocuments::readEntry(produced, "word/document.xml"))
+            .join('\n');
+    QStringList found;
+    for (auto names = run(*session, "SELECT PRIIMEK FROM KUPCI ORDER BY ID"); !names->Eof();
+         names->Next())
+        if (text.contains(names->FieldAsString(0)))
+            found << names->FieldAsString(0);
+    QCOMPARE(found, customers);
+    QVERIFY2(!text.contains("CREATE TABLE"), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_App)

@@ -35,6 +35,10 @@ private slots:
     void refusedLetterStaysInThePanel();
     void changedTextGoesToTheOpenedLetter();
     void emptyListOpensAnEmptyPanel();
+    void hostCommitsEachStoredLetter();
+    void letterNumbersPast32Bits_data();
+    void letterNumbersPast32Bits();
+    void changedTextOfALetterPast32Bits();
     void printArchivesAndReprints();
     void preparationOpensTheTemplateWindow();
     void privilegedUser_data();
@@ -246,6 +250,73 @@ void tst_Form3::emptyListOpensAnEmptyPanel() {
     });
     QVERIFY(emptyPanel);
     QCOMPARE(count("SELECT COUNT(*) FROM OPOMINI"), 0);
+}
+
+void tst_Form3::hostCommitsEachStoredLetter() {
+    sorvi_set_commit_confirmed_changes(1);
+    qint64 committedWhileOpen = -1;
+    bool heldAfterRefusal = true;
+    letters(1, [&](TForm3& window) {
+        writeLetter(window, QStringLiteral("Prvi"));
+        committedWhileOpen = committedRows(*database_, QStringLiteral("OPOMINI"));
+        writeLetter(window, QString(2001, QLatin1Char('x'))); // refused
+        heldAfterRefusal = session_->InTransaction();
+    });
+    sorvi_set_commit_confirmed_changes(0);
+    QCOMPARE(committedWhileOpen, 1);
+    QVERIFY(!heldAfterRefusal);
+    QCOMPARE(messages_.size(), 1); // the database's refusal
+    QCOMPARE(committedRows(*database_, QStringLiteral("OPOMINI")), 1);
+}
+
+void tst_Form3::letterNumbersPast32Bits_data() {
+    QTest::addColumn<qint64>("highest");
+    QTest::newRow("the last 32-bit number") << qint64(2147483647);
+    QTest::newRow("2^32") << qint64(4294967296);
+}
+
+void tst_Form3::letterNumbersPast32Bits() {
+    QFETCH(qint64, highest);
+    for (const QString& alteration : OpominiAlterations())
+        run(*session_, alteration);
+    for (qint64 id : {qint64(1), highest})
+        run(*session_, "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST) VALUES (:ID, 1, :T)",
+            {{"ID", id}, {"T", QStringLiteral("Star %1").arg(id)}});
+    session_->Commit();
+    letters(1, [&](TForm3& window) { writeLetter(window, QStringLiteral("Nov")); });
+    auto rows = run(*session_, "SELECT ID, TEKST FROM OPOMINI ORDER BY ID");
+    QStringList stored;
+    for (; !rows->Eof(); rows->Next())
+        stored << QString::number(rows->FieldAsInteger(0)) + ' ' + rows->FieldAsString(1);
+    QCOMPARE(stored, (QStringList{"1 Star 1", QStringLiteral("%1 Star %1").arg(highest),
+                                  QStringLiteral("%1 Nov").arg(highest + 1)}));
+}
+
+void tst_Form3::changedTextOfALetterPast32Bits() {
+    for (const QString& alteration : OpominiAlterations())
+        run(*session_, alteration);
+    const qint64 big = 4294967297; // 2^32 + 1: letter 1 in 32 bits
+    run(*session_,
+        "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST, DATUM_KREIRANJA) VALUES (1, 1, 'Prvi', "
+        "TO_DATE('01/01/2025','mm/dd/yyyy'))");
+    run(*session_,
+        "INSERT INTO OPOMINI (ID, ID_KUPCA, TEKST, DATUM_KREIRANJA) VALUES (:ID, 1, 'Velik', "
+        "TO_DATE('02/01/2025','mm/dd/yyyy'))",
+        {{"ID", big}});
+    session_->Commit();
+    letters(1, [&](TForm3& window) {
+        Ui::TForm3& ui = window.Components();
+        DM->Qopomini->First(); // the newer letter
+        QTest::keyClick(ui.GridOpomini, Qt::Key_Return);
+        QCOMPARE(ui.memoTekst->toPlainText(), QStringLiteral("Velik"));
+        ui.memoTekst->setPlainText(QStringLiteral("Spremenjen"));
+        QTest::mouseClick(ui.btnPotrdiTekst, Qt::LeftButton);
+    });
+    QCOMPARE(run(*session_, "SELECT TEKST FROM OPOMINI WHERE ID=1")->FieldAsString(0),
+             QStringLiteral("Prvi"));
+    QCOMPARE(
+        run(*session_, "SELECT TEKST FROM OPOMINI WHERE ID=:ID", {{"ID", big}})->FieldAsString(0),
+        QStringLiteral("Spremenjen"));
 }
 
 void tst_Form3::printArchivesAndReprints() {

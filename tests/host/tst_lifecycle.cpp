@@ -1,5 +1,6 @@
 #include "CallLifecycle.h"
 #include "DataSource.h"
+#include "LettersWindow.h"
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
 #include "OracleError.h"
@@ -9,7 +10,10 @@
 #include "sorvi/sorvi.h"
 #include "uDM.h"
 
+#include <QLoggingCategory>
 #include <QTest>
+
+#include <functional>
 
 class tst_Lifecycle : public QObject {
     Q_OBJECT
@@ -24,6 +28,10 @@ private slots:
     void sorviCreatedOnceAndIgnoredLater();
     void opominiAlterations();
     void opominiWithImeButNoIdVzorca();
+    void alterationsThatChangeNothingAreNotSent_data();
+    void alterationsThatChangeNothingAreNotSent();
+    void creationOfAnExistingTableIsNotSent_data();
+    void creationOfAnExistingTableIsNotSent();
     void sessionInterface();
 
 private:
@@ -182,6 +190,84 @@ void tst_Lifecycle::opominiWithImeButNoIdVzorca() {
     QVERIFY(hasColumn(QStringLiteral("OPOMINI"), QStringLiteral("ID_PLOVILA")));
     QVERIFY(!hasColumn(QStringLiteral("OPOMINI"), QStringLiteral("ID_VZORCA")));
     QVERIFY(!hasColumn(QStringLiteral("OPOMINI"), QStringLiteral("PRIIMEK")));
+}
+
+namespace {
+
+// The statements the session sends to the database while the action runs.
+QStringList sentStatements(const std::function<void()>& action) {
+    static QStringList* sink = nullptr;
+    QStringList sent;
+    sink = &sent;
+    QLoggingCategory::setFilterRules(QStringLiteral("sorvi.dataaccess.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (sink && qstrcmp(context.category, "sorvi.dataaccess") == 0)
+                *sink << message;
+        });
+    action();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    sink = nullptr;
+    return sent;
+}
+
+} // namespace
+
+void tst_Lifecycle::alterationsThatChangeNothingAreNotSent_data() {
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<bool>("sent");
+    const QString added = ", ID_PLOVILA INTEGER, IME VARCHAR2(20), PRIIMEK VARCHAR2(40), NASLOV "
+                          "VARCHAR2(60), MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA "
+                          "VARCHAR2(3), ID_VZORCA INTEGER)";
+    QTest::newRow("every column there, TEKST 2000")
+        << QStringList{"CREATE TABLE OPOMINI (ID INTEGER, TEKST VARCHAR2(2000)" + added} << false;
+    QTest::newRow("TEKST widened earlier")
+        << QStringList{"CREATE TABLE OPOMINI (ID INTEGER, TEKST VARCHAR2(255)" + added,
+                       OpominiAlterations()[2]}
+        << false;
+    QTest::newRow("IME there, ID_VZORCA missing")
+        << QStringList{"CREATE TABLE OPOMINI (ID INTEGER, TEKST VARCHAR2(2000), ID_PLOVILA "
+                       "INTEGER, IME VARCHAR2(20))"}
+        << false;
+    QTest::newRow("no OPOMINI") << QStringList{} << false;
+    QTest::newRow("TEKST 255")
+        << QStringList{"CREATE TABLE OPOMINI (ID INTEGER, TEKST VARCHAR2(255)" + added} << true;
+    QTest::newRow("ID_PLOVILA missing")
+        << QStringList{"CREATE TABLE OPOMINI (ID INTEGER, TEKST VARCHAR2(2000))"} << true;
+}
+
+void tst_Lifecycle::alterationsThatChangeNothingAreNotSent() {
+    QFETCH(QStringList, table);
+    QFETCH(bool, sent);
+    for (const QString& statement : table)
+        run(*caller_, statement);
+    CallScope call(caller_.get());
+    const QStringList statements = sentStatements(AlterOpomini);
+    QVERIFY2(statements.isEmpty() != sent, qPrintable(statements.join('\n')));
+    if (!table.isEmpty())
+        QVERIFY(hasColumn(QStringLiteral("OPOMINI"), QStringLiteral("ID_PLOVILA")));
+}
+
+void tst_Lifecycle::creationOfAnExistingTableIsNotSent_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("SORVI there") << true;
+    QTest::newRow("SORVI missing") << false;
+}
+
+void tst_Lifecycle::creationOfAnExistingTableIsNotSent() {
+    QFETCH(bool, exists);
+    if (exists)
+        run(*caller_, CreateSorviStatement());
+    CallScope call(caller_.get());
+    bool created = false;
+    const QStringList statements = sentStatements([&] {
+        created =
+            CreateTableUnlessPresent(*DM->Q0, QStringLiteral("SORVI"), CreateSorviStatement());
+    });
+    QCOMPARE(statements.isEmpty(), exists);
+    QCOMPARE(created, !exists);
+    QVERIFY(caller_->TableNames().contains(QStringLiteral("SORVI")));
 }
 
 void tst_Lifecycle::sessionInterface() {

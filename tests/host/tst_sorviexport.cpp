@@ -270,9 +270,9 @@ void tst_SorviExport::resultsAndMessages() {
 }
 
 void tst_SorviExport::overridesSkipTheTemplateRow() {
-    // With SQL, template and output given, PARAMETRI is not read: the list is one blank value.
-    QCOMPARE(sorvi(1, "SELECT COUNT(*) ZNESEK FROM KUPCI WHERE ID=1:X", "", path("opomin.docx"),
-                   path("o.docx")),
+    // With SQL, template and output given, PARAMETRI is not read: the list is one empty value.
+    QCOMPARE(sorvi(1, "SELECT COUNT(*) ZNESEK FROM KUPCI WHERE ID=1 AND NVL(:X, '-')='-'", "",
+                   path("opomin.docx"), path("o.docx")),
              0);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
     const QStringList paragraphs = TestDocuments::paragraphTexts(

@@ -19,6 +19,8 @@ private slots:
     void fiftyRowsPerColumn();
     void tableFullStopsReading();
     void failingStatementIsReported();
+    void valuesNeverChangeTheStatement_data();
+    void valuesNeverChangeTheStatement();
 
 private:
     QStringList pairs() const;
@@ -78,13 +80,13 @@ void tst_TemplateQuery::collectsColumnsInOrder_data() {
 void tst_TemplateQuery::collectsColumnsInOrder() {
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
-    QVERIFY(RunTemplateQuery(text));
+    QVERIFY(RunTemplateQuery(SubstituteParameters(text, {})));
     QCOMPARE(pairs(), expected);
     QVERIFY(messages_.isEmpty());
 }
 
 void tst_TemplateQuery::fiftyRowsPerColumn() {
-    QVERIFY(RunTemplateQuery("SELECT A, N FROM R ORDER BY N"));
+    QVERIFY(RunTemplateQuery(SubstituteParameters("SELECT A, N FROM R ORDER BY N", {})));
     QCOMPARE(BookmarkCount, 100);
     QCOMPARE(BookmarkNames[50], QStringLiteral("A"));
     QCOMPARE(BookmarkValues[50], QStringLiteral("č50"));
@@ -97,7 +99,8 @@ void tst_TemplateQuery::tableFullStopsReading() {
     QStringList columns;
     for (int c = 0; c < 41; ++c)
         columns << QStringLiteral("N C%1").arg(c);
-    QVERIFY(RunTemplateQuery("SELECT " + columns.join(", ") + " FROM R; SELECT 1 LAST FROM DUAL"));
+    QVERIFY(RunTemplateQuery(SubstituteParameters(
+        "SELECT " + columns.join(", ") + " FROM R; SELECT 1 LAST FROM DUAL", {})));
     QCOMPARE(BookmarkCount, 2000);
     QCOMPARE(BookmarkNames[1999], QStringLiteral("C39"));
     QCOMPARE(BookmarkValues[1999], QStringLiteral("49"));
@@ -105,10 +108,42 @@ void tst_TemplateQuery::tableFullStopsReading() {
 }
 
 void tst_TemplateQuery::failingStatementIsReported() {
-    QVERIFY(!RunTemplateQuery("SELECT 1 X FROM DUAL; SELECT NOPE FROM R; SELECT 2 Y FROM DUAL"));
+    QVERIFY(!RunTemplateQuery(SubstituteParameters(
+        "SELECT 1 X FROM DUAL; SELECT NOPE FROM R; SELECT 2 Y FROM DUAL", {})));
     QCOMPARE(messages_, QStringList{"Napaka v SQL queriju\r\r\rSELECT NOPE FROM R"});
     QCOMPARE(pairs(), QStringList{"X=1,00"});
     QVERIFY(!DM->Q1->Active());
+}
+
+void tst_TemplateQuery::valuesNeverChangeTheStatement_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("expected");
+    const QString byNumber = "SELECT A FROM R WHERE N=:N";
+    const QString byText = "SELECT N FROM R WHERE A=:A";
+    const QString inLiteral = "SELECT N FROM R WHERE A=':A'";
+    QTest::newRow("a number") << byNumber << "2" << QStringList{"A=č2"};
+    QTest::newRow("a text") << byText << "č4" << QStringList{"N=4"};
+    QTest::newRow("a text in a literal") << inLiteral << "č3" << QStringList{"N=3"};
+    QTest::newRow("OR 1=1") << byNumber << "1 OR 1=1" << QStringList{};
+    QTest::newRow("UNION with the schema")
+        << byNumber << "-1 UNION SELECT name FROM sqlite_master" << QStringList{};
+    QTest::newRow("a comment") << "SELECT A FROM R WHERE N=:N AND N > 100"
+                               << "1 --" << QStringList{};
+    QTest::newRow("a second statement") << byNumber << "1; DELETE FROM R" << QStringList{"A=č1"};
+    QTest::newRow("a quote") << byText << "x' OR 'a'='a" << QStringList{};
+    QTest::newRow("a quote out of the literal") << inLiteral << "x' OR 'a'='a" << QStringList{};
+    QTest::newRow("a comment out of the literal") << inLiteral << "č5'--" << QStringList{};
+}
+
+void tst_TemplateQuery::valuesNeverChangeTheStatement() {
+    QFETCH(QString, sql);
+    QFETCH(QString, list);
+    QFETCH(QStringList, expected);
+    // A value the database cannot compare is refused with a message: still nothing more is read.
+    RunTemplateQuery(SubstituteParameters(sql, list));
+    QCOMPARE(pairs(), expected);
+    QCOMPARE(run(*session_, "SELECT COUNT(*) FROM R")->FieldAsInteger(0), 60);
 }
 
 QTEST_MAIN(tst_TemplateQuery)

@@ -31,6 +31,27 @@ inline bool RunWorkstations(int count, const QStringList& arguments) {
     return allDone;
 }
 
+// True when the started process ends normally with status 0 within the deadline; one still
+// running then is killed, so that a hang fails the test instead of stopping it.
+inline bool FinishesWithin(QProcess& process, int milliseconds) {
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Runs one copy of this test executable with "--worker" and the arguments; true when it ended
+// with status 0 within the deadline (it is killed when it did not).
+inline bool RunWorkstationWithin(int milliseconds, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QStringLiteral("--worker")} + arguments);
+    return FinishesWithin(process, milliseconds);
+}
+
 // The main of a test that has workstations: with "--worker", the worker runs with the further
 // arguments; otherwise the test runs.
 template <typename Test, typename Application = QCoreApplication>
