@@ -2,6 +2,7 @@
 
 #include "OracleQuery.h"
 #include "OracleSession.h"
+#include "Schema.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -35,15 +36,18 @@ QList<DemoTable> demoTables() {
          {{"VELMOR", "BARVE", "OZADJECOLOR", "12632256"},
           {"VELMOR", "BARVE", "OZADJEFONT", "0"},
           {"VELMOR", "BARVE", "CONTROLFONTCOLOR", "12632256"}}},
+        // The letters name their templates (1, the .docx, prints one letter; 2, the .odt, every
+        // letter of the customer) and their customer, as the letters window writes them.
         {QStringLiteral("OPOMINI"),
          {"ID", "ID_KUPCA", "TEKST", "DATUM_KREIRANJA", "DATUM_SPREMEMBE", "USER_KREIRANJA",
-          "USER_SPREMEMBE"},
+          "USER_SPREMEMBE", "ID_VZORCA", "IME", "PRIIMEK", "NASLOV", "MESTO", "POSTA", "NDRZAVA"},
          {{1, 1, "Obveščamo vas, da najemnina za privez v marini še ni poravnana.", today, today,
-           "DEMO", "DEMO"},
+           "DEMO", "DEMO", 1, "Janez", "Novak", "Prešernova cesta 12", "Ljubljana", "1000", "SLO"},
           {2, 2, "Prosimo, da do konca meseca premaknete plovilo na privez št. 14.", today, today,
-           "DEMO", "DEMO"},
+           "DEMO", "DEMO", 1, "Marija", "Kovačič", "Šmartinska ulica 5", "Maribor", "2000", "SLO"},
           {3, 1, "Hkrati vas opominjamo na neplačan račun za elektriko & vodo <priključek 7>.",
-           today, today, "DEMO", "DEMO"}}},
+           today, today, "DEMO", "DEMO", 2, "Janez", "Novak", "Prešernova cesta 12", "Ljubljana",
+           "1000", "SLO"}}},
     };
 }
 
@@ -55,6 +59,19 @@ bool isEmpty(TOracleSession& session, const QString& table) {
     return count.FieldAsInteger(0) == 0;
 }
 
+// Adds to OPOMINI the columns the letters window adds, with the library's own statements.
+void addLetterColumns(TOracleSession& session) {
+    const QStringList alterations = OpominiAlterations();
+    for (int i = 0; i < alterations.size(); ++i) {
+        if (OpominiAlterationChangesNothing(i, session.Columns(QStringLiteral("OPOMINI"))))
+            continue;
+        TOracleQuery alter;
+        alter.SetSession(&session);
+        alter.SQL() << alterations[i];
+        alter.Execute();
+    }
+}
+
 } // namespace
 
 QStringList AddDemoData(TOracleSession& session) {
@@ -62,6 +79,8 @@ QStringList AddDemoData(TOracleSession& session) {
     for (const DemoTable& table : demoTables()) {
         if (!isEmpty(session, table.name))
             continue;
+        if (table.name == QLatin1String("OPOMINI"))
+            addLetterColumns(session);
         TOracleQuery insert;
         insert.SetSession(&session);
         insert.SQL() << QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")

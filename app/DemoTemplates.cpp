@@ -28,9 +28,10 @@ const DemoTemplate demoTemplates[] = {
     // One letter.
     {1, "Opomin (Word)", "opomin.docx", "Opomin-DOKUMENT.docx",
      "SELECT O.TEKST FROM OPOMINI O WHERE O.ID=:OPOMIN"},
-    // Every letter of the customer: one TEKST paragraph each.
+    // Every letter of the letter's customer: one TEKST paragraph each.
     {2, "Vsi opomini kupca (OpenDocument)", "opomin.odt", "Opomin-DOKUMENT.odt",
-     "SELECT O.TEKST FROM OPOMINI O WHERE O.ID_KUPCA=:KUPEC ORDER BY O.ID"},
+     "SELECT O.TEKST FROM OPOMINI O WHERE O.ID_KUPCA=(SELECT L.ID_KUPCA FROM OPOMINI L WHERE "
+     "L.ID=:OPOMIN) ORDER BY O.ID"},
 };
 
 void writeResource(const QString& resource, const QString& path) {
@@ -70,7 +71,7 @@ QStringList AddDemoTemplates(TOracleSession& session, const QString& folder) {
         writeResource(QStringLiteral(":/demo/") + QLatin1String(demo.file), path);
         query.SetVariable(QStringLiteral("ID"), demo.id);
         query.SetVariable(QStringLiteral("OPIS"), QString::fromUtf8(demo.description));
-        // Each placeholder takes the next value: customer 1, then letter 1 or customer 1 again.
+        // Each placeholder takes the next value: customer 1, then letter 1.
         query.SetVariable(QStringLiteral("PARAMETRI"), QStringLiteral("1;1"));
         query.SetVariable(QStringLiteral("VPRASANJE"),
                           QString::fromUtf8(customerQuery) + QString::fromUtf8(demo.letters));

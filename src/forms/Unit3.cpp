@@ -272,6 +272,10 @@ void TForm3::Button1Click() {
 
 void TForm3::btnIzpisClick() {
     TOracleDataSet& letters = *DM->Qopomini;
+    if (letters.IsEmpty()) {
+        ShowMessage(QStringLiteral("Ni dopisa za izpis."));
+        return;
+    }
     PrintTemplateId = int(letters.FieldByName(u"ID_VZORCA").AsInteger());
     PrintLetterId = letters.FieldByName(u"ID_OPOMINA").AsInteger();
     const QString parameters = QString::number(CustomerId) + QLatin1Char(';') +

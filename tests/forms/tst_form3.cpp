@@ -40,6 +40,8 @@ private slots:
     void letterNumbersPast32Bits();
     void changedTextOfALetterPast32Bits();
     void printArchivesAndReprints();
+    void printRefusedWithAReason_data();
+    void printRefusedWithAReason();
     void preparationOpensTheTemplateWindow();
     void privilegedUser_data();
     void privilegedUser();
@@ -352,6 +354,43 @@ void tst_Form3::printArchivesAndReprints() {
     QFile reprint(path("temp_arhiv_info.doc"));
     QVERIFY(reprint.open(QIODevice::ReadOnly));
     QCOMPARE(reprint.readAll(), bytes);
+}
+
+void tst_Form3::printRefusedWithAReason_data() {
+    QTest::addColumn<QString>("letter"); // what the list holds
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no letter") << "none"
+                               << "Ni dopisa za izpis.";
+    QTest::newRow("letter without a template")
+        << "without template"
+        << "Dopis št. 1 nima vzorca, zato ga ni mogoče izpisati.";
+    QTest::newRow("template row deleted")
+        << "template deleted"
+        << "Vzorca št. 1 za dopis št. 1 ni več v tabeli SORVI, zato dopisa ni mogoče izpisati.";
+}
+
+// "Izpis" on a letter that cannot be printed says why and leaves the window open.
+void tst_Form3::printRefusedWithAReason() {
+    QFETCH(QString, letter);
+    QFETCH(QString, says);
+    letters(1, [&](TForm3& window) {
+        if (letter != "none")
+            writeLetter(window, QStringLiteral("Opomin"));
+    });
+    if (letter == "without template")
+        run(*session_, "UPDATE OPOMINI SET ID_VZORCA=NULL");
+    if (letter == "template deleted")
+        run(*session_, "DELETE FROM SORVI");
+    session_->Commit();
+    bool stayedOpen = false;
+    letters(1, [&](TForm3& window) {
+        QTest::mouseClick(window.Components().btnIzpis, Qt::LeftButton);
+        stayedOpen = window.isVisible();
+    });
+    QCOMPARE(messages_, QStringList{says});
+    QVERIFY(stayedOpen);
+    QVERIFY(!session_->TableNames().contains("DOKUMENTI_ARHIV") ||
+            count("SELECT COUNT(*) FROM DOKUMENTI_ARHIV") == 0);
 }
 
 void tst_Form3::preparationOpensTheTemplateWindow() {

@@ -1,4 +1,5 @@
 #include "DBGrid.h"
+#include "DemoOffice.h"
 #include "ModalWindow.h"
 #include "OracleSession.h"
 #include "Schema.h"
@@ -10,7 +11,6 @@
 #include "sorvi/sorvi.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,14 +45,7 @@ void CheckTextsFit(QWidget& window) {
 
 void tst_WindowLook::init() {
     database_ = std::make_unique<TestDatabase>();
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), database_->folder());
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(SORVI_PROGRAM), {QStringLiteral("init"), QStringLiteral("--demo"),
-                                                  QStringLiteral("--db"), database_->url()});
-    QVERIFY2(program.waitForFinished(60000), "sorvi init did not finish in a minute");
-    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    InitDemoOffice(*database_);
     session_ = database_->connect();
     // The widest date there is: two-digit day and month.
     run(*session_, "UPDATE OPOMINI SET DATUM_KREIRANJA=TO_DATE('12/28/2026','mm/dd/yyyy')");
