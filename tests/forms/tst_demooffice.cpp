@@ -3,6 +3,7 @@
 #include "ModalWindow.h"
 #include "OracleDataSet.h"
 #include "OracleSession.h"
+#include "PrintingWindows.h"
 #include "ProgramFolder.h"
 #include "TestDocuments.h"
 #include "Unit3.h"
@@ -31,28 +32,18 @@ private:
 
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<TOracleSession> session_;
-    QStringList messages_;
+    std::unique_ptr<PrintingWindows> windows_;
 };
 
 void tst_DemoOffice::init() {
     database_ = std::make_unique<TestDatabase>();
     InitDemoOffice(*database_);
     session_ = database_->connect();
-    messages_.clear();
-    SetUserInteraction([this](const UserRequest& request) {
-        messages_ << request.text;
-        return UserAnswer{};
-    });
-    SetProgramFolder(database_->folder());
-    AutomationSettings::setShowCommand(QStringLiteral("true"));
+    windows_ = std::make_unique<PrintingWindows>(database_->folder());
 }
 
 void tst_DemoOffice::cleanup() {
-    if (WordApplicationRef word = WordApplication::GetActiveObject())
-        word->Quit();
-    AutomationSettings::setShowCommand({});
-    SetProgramFolder({});
-    SetUserInteraction({});
+    windows_.reset();
     session_.reset();
     database_.reset();
 }
@@ -95,7 +86,7 @@ void tst_DemoOffice::printsAndReprintsALetter() {
 
     // The letter is found by its own text, the last of the texts its document shows.
     click(texts.last(), &Ui::TForm3::btnIzpis);
-    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    QVERIFY2(windows_->messages.isEmpty(), qPrintable(windows_->messages.join('|')));
     const QString produced = database_->folder() + "/sorvi/dokumenti/" + document;
     QVERIFY2(QFile::exists(produced), qPrintable(produced));
     const auto format =
@@ -119,7 +110,7 @@ void tst_DemoOffice::printsAndReprintsALetter() {
     entry.Close();
 
     click(texts.last(), &Ui::TForm3::btnArhiviraniIspis);
-    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    QVERIFY2(windows_->messages.isEmpty(), qPrintable(windows_->messages.join('|')));
     QFile reprint(database_->folder() + "/temp_arhiv_info.doc");
     QVERIFY(reprint.open(QIODevice::ReadOnly));
     QCOMPARE(reprint.readAll(), bytes);

@@ -3,6 +3,7 @@
 #include "DBLookupComboBox.h"
 #include "ModalWindow.h"
 #include "OracleDataSet.h"
+#include "PrintingWindows.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "TestDatabase.h"
@@ -55,7 +56,7 @@ private:
 
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<TOracleSession> session_;
-    QStringList messages_;
+    std::unique_ptr<PrintingWindows> windows_;
 };
 
 void tst_Form3::init() {
@@ -82,21 +83,11 @@ void tst_Form3::init() {
         {{"V", path("opomin.docx")}});
     session_->Commit();
     SortAscending = false;
-    messages_.clear();
-    SetUserInteraction([this](const UserRequest& request) {
-        messages_ << request.text;
-        return UserAnswer{};
-    });
-    SetProgramFolder(database_->folder());
-    AutomationSettings::setShowCommand(QStringLiteral("true"));
+    windows_ = std::make_unique<PrintingWindows>(database_->folder());
 }
 
 void tst_Form3::cleanup() {
-    if (WordApplicationRef word = WordApplication::GetActiveObject())
-        word->Quit();
-    AutomationSettings::setShowCommand({});
-    SetProgramFolder({});
-    SetUserInteraction({});
+    windows_.reset();
     session_.reset();
     database_.reset();
 }
@@ -167,7 +158,7 @@ void tst_Form3::newLetterNeedsATemplate() {
         QTest::mouseClick(ui.btnPotrdiTekst, Qt::LeftButton);
         panelOpen = ui.pnlTekst->isVisible();
     });
-    QCOMPARE(messages_, QStringList{"Izberi vzorec!"});
+    QCOMPARE(windows_->messages, QStringList{"Izberi vzorec!"});
     QVERIFY(panelOpen);
     QCOMPARE(count("SELECT COUNT(*) FROM OPOMINI"), 0);
 }
@@ -209,7 +200,7 @@ void tst_Form3::refusedLetterStaysInThePanel() {
         panelOpen = window.Components().pnlTekst->isVisible();
         kept = window.Components().memoTekst->toPlainText();
     });
-    QCOMPARE(messages_.size(), 1); // the database's refusal
+    QCOMPARE(windows_->messages.size(), 1); // the database's refusal
     QVERIFY(panelOpen);
     QCOMPARE(kept.size(), 2001);
     QCOMPARE(count("SELECT COUNT(*) FROM OPOMINI"), 0);
@@ -267,7 +258,7 @@ void tst_Form3::hostCommitsEachStoredLetter() {
     sorvi_set_commit_confirmed_changes(0);
     QCOMPARE(committedWhileOpen, 1);
     QVERIFY(!heldAfterRefusal);
-    QCOMPARE(messages_.size(), 1); // the database's refusal
+    QCOMPARE(windows_->messages.size(), 1); // the database's refusal
     QCOMPARE(committedRows(*database_, QStringLiteral("OPOMINI")), 1);
 }
 
@@ -330,7 +321,7 @@ void tst_Form3::printArchivesAndReprints() {
         result = window.result();
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    QVERIFY2(windows_->messages.isEmpty(), qPrintable(windows_->messages.join('|')));
     const QString produced = path("opomin.docx-DOKUMENT.DOC");
     QCOMPARE(TestDocuments::paragraphTexts(TestDocuments::Format::Docx,
                                            TestDocuments::readEntry(produced, "word/document.xml")),
@@ -387,7 +378,7 @@ void tst_Form3::printRefusedWithAReason() {
         QTest::mouseClick(window.Components().btnIzpis, Qt::LeftButton);
         stayedOpen = window.isVisible();
     });
-    QCOMPARE(messages_, QStringList{says});
+    QCOMPARE(windows_->messages, QStringList{says});
     QVERIFY(stayedOpen);
     QVERIFY(!session_->TableNames().contains("DOKUMENTI_ARHIV") ||
             count("SELECT COUNT(*) FROM DOKUMENTI_ARHIV") == 0);
