@@ -1,6 +1,7 @@
 #include "ACComboBox.h"
 
 #include "ComponentKind.h"
+#include "ControlKinds.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,7 +46,7 @@ QString asciiUpper(QString text) {
 } // namespace
 
 TACComboBox::TACComboBox(QWidget* parent) : QComboBox(parent) {
-    RegisterComponentClass(staticMetaObject, ComponentKind::ACComboBox, "currentText");
+    RegisterComponentClass(staticMetaObject, ControlKinds::ACComboBox, "currentText");
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     SwitchOffQtCompletion();

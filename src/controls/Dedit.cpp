@@ -2,6 +2,7 @@
 
 #include "CalPop.h"
 #include "ComponentKind.h"
+#include "ControlKinds.h"
 #include "DeditDateText.h"
 #include "EditEvents.h"
 #include "SloDial3.h"
@@ -62,7 +63,7 @@ private:
 } // namespace
 
 TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent), regional_(Regional()) {
-    RegisterComponentClass(staticMetaObject, ComponentKind::DateEdit, "text");
+    RegisterComponentClass(staticMetaObject, ControlKinds::DateEdit, "text");
     shortFormat_ =
         ReplaceFirst(MaskDateFormat(regional_), QStringLiteral("yyyy"), QStringLiteral("yy"));
     longFormat_ = ReplaceFirst(shortFormat_, QStringLiteral("yy"), QStringLiteral("yyyy"));

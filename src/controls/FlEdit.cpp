@@ -1,6 +1,7 @@
 #include "FlEdit.h"
 
 #include "ComponentKind.h"
+#include "ControlKinds.h"
 #include "EditEvents.h"
 #include "FlEditNumberText.h"
 #include "RegionalSettings.h"
@@ -24,7 +25,7 @@ bool IsDigit(QChar c) {
 TFloatEdit::TFloatEdit(QWidget* parent)
     : QLineEdit(parent), separatorChar_(Regional().decimalSeparator), min_(-9999999999.99L),
       max_(9999999999.99L), errorMessage_(DefaultErrorMessage()) {
-    RegisterComponentClass(staticMetaObject, ComponentKind::FloatEdit, "text");
+    RegisterComponentClass(staticMetaObject, ControlKinds::FloatEdit, "text");
     SetValue(0);
 }
 

@@ -1,6 +1,7 @@
 #include "XStdCtrls.h"
 
 #include "ComponentKind.h"
+#include "ControlKinds.h"
 
 #include <QGuiApplication>
 
@@ -99,5 +100,5 @@ void TXCustomCheckBox::FollowRename(const QString& name) {
 }
 
 TXCheckBox::TXCheckBox(QWidget* parent) : TXCustomCheckBox(parent) {
-    RegisterComponentClass(staticMetaObject, ComponentKind::XCheckBox, "text");
+    RegisterComponentClass(staticMetaObject, ControlKinds::XCheckBox, "text");
 }

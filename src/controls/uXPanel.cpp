@@ -2,6 +2,7 @@
 
 #include "ComponentKind.h"
 #include "ComponentModel.h"
+#include "ControlKinds.h"
 #include "uXPanelItem.h"
 
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ void applyItem(QToolButton* button, const QString& line) {
 } // namespace
 
 TXPanel::TXPanel(QWidget* parent) : QFrame(parent), caption_(QStringLiteral(" ")) {
-    RegisterComponentClass(staticMetaObject, ComponentKind::XPanel, "Caption");
+    RegisterComponentClass(staticMetaObject, ControlKinds::XPanel, "Caption");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     ComponentModel::SetColor(this, clHighlightText);
 }

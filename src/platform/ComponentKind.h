@@ -4,7 +4,8 @@ class QMetaObject;
 class QObject;
 
 // The kinds of the class library that the walk of a form tells apart. Every component class
-// declares its kind; Qt inheritance never decides it (a TXCheckBox is no check box).
+// declares its kind; Qt inheritance never decides it (a check box of a unit above may be no
+// check box).
 enum class ComponentKind {
     None,    // not a component: a layout, a helper widget; the walk goes through it
     Private, // a private part of a Qt control; the walk neither reports nor enters it
@@ -13,13 +14,11 @@ enum class ComponentKind {
     Frame,
     MenuItem,
     DataGrid,
-    XPanel,
     Label,
     BitBtn,
     Button,
     SpeedButton,
     CheckBox,
-    XCheckBox,
     RadioButton,
     TabSheet,
     GroupBox,
@@ -28,9 +27,9 @@ enum class ComponentKind {
     PageControl,
     Edit,
     ComboBox,
-    ACComboBox,
-    FloatEdit,
-    DateEdit,
+    // The kinds that units above the platform declare for their own classes follow, in the
+    // order those units give them.
+    FirstUnitKind,
 };
 
 // Declares the kind of a class and the Qt property that holds its caption (none when null).

@@ -6,5 +6,5 @@
 // of no kind (layouts, helper widgets) are not reported but gone through; frames, which own
 // their components themselves, and every control that is no container (a panel, group box, tab
 // sheet or page control) are reported without their children, so the private parts of
-// composite controls (a combo box's edit, a TXPanel's buttons) never appear.
+// composite controls (a combo box's edit, a button panel's generated buttons) never appear.
 QObjectList FormComponents(const QObject* form);

@@ -75,7 +75,7 @@ void SetUserInteraction(UserInteraction interaction);
 // The default way of asking. Without a screen (offscreen) it writes the text to standard error
 // and answers OK to a plain message and cancel to anything else. On a screen, message dialogs
 // and text prompts are shown by the presenter a unit above the platform installed
-// (SetDialogPresenter; SloDial3 installs its forms whenever it asks), else by a Qt message box
+// (SetDialogPresenter: the dialogs unit installs its forms whenever it asks), else by a Qt message box
 // or input dialog; plain messages are Qt message boxes, files to save Qt file dialogs; a help
 // topic is not shown (no help viewer here).
 UserAnswer DefaultUserInteraction(const UserRequest& request);

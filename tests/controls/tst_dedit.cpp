@@ -1,5 +1,6 @@
 #include "CalPop.h"
 #include "ComponentKind.h"
+#include "ControlKinds.h"
 #include "Dedit.h"
 #include "DeditDateText.h"
 #include "FormLoader.h"
@@ -276,7 +277,7 @@ void tst_Dedit::createdInCodeShowsToday() {
     QCOMPARE(edit.MaxLength(), 10);
     QVERIFY(edit.AllowEdit());
     QVERIFY(!edit.isReadOnly());
-    QCOMPARE(KindOf(&edit), ComponentKind::DateEdit);
+    QCOMPARE(KindOf(&edit), ControlKinds::DateEdit);
 }
 
 void tst_Dedit::loadedFromFormStartsBlank() {

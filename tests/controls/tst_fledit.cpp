@@ -1,4 +1,5 @@
 #include "ComponentKind.h"
+#include "ControlKinds.h"
 #include "FlEdit.h"
 #include "FlEditNumberText.h"
 #include "RegionalSettings.h"
@@ -151,7 +152,7 @@ void tst_FlEdit::creation() {
     QCOMPARE(edit.ErrorMessage(), QStringLiteral("Neveljavno število."));
     QVERIFY(edit.Value() == 0);
     QVERIFY(messages_.isEmpty());
-    QCOMPARE(KindOf(&edit), ComponentKind::FloatEdit);
+    QCOMPARE(KindOf(&edit), ControlKinds::FloatEdit);
 }
 
 void tst_FlEdit::characterRules_data() {

@@ -1,6 +1,7 @@
 #include "ACComboBox.h"
 #include "ComponentKind.h"
 #include "ComponentModel.h"
+#include "ControlKinds.h"
 #include "FormComponents.h"
 #include "FormLoader.h"
 #include "XStdCtrls.h"
@@ -133,12 +134,11 @@ void tst_ComponentModel::kinds_data() {
     QTest::newRow("page control") << make<QTabWidget>() << ComponentKind::PageControl;
     QTest::newRow("form") << make<QDialog>() << ComponentKind::Form;
     QTest::newRow("plain widget") << make<QWidget>() << ComponentKind::None;
-    QTest::newRow("TXPanel is no panel") << make<TXPanel>() << ComponentKind::XPanel;
-    QTest::newRow("TXCheckBox is no check box") << make<TXCheckBox>() << ComponentKind::XCheckBox;
+    QTest::newRow("TXPanel is no panel") << make<TXPanel>() << ControlKinds::XPanel;
+    QTest::newRow("TXCheckBox is no check box") << make<TXCheckBox>() << ControlKinds::XCheckBox;
     QTest::newRow("TXCustomCheckBox") << make<TXCustomCheckBox>() << ComponentKind::Other;
-    QTest::newRow("TACComboBox is no combo box")
-        << make<TACComboBox>() << ComponentKind::ACComboBox;
-    QTest::newRow("undeclared subclass") << make<DerivedCheckBox>() << ComponentKind::XCheckBox;
+    QTest::newRow("TACComboBox is no combo box") << make<TACComboBox>() << ControlKinds::ACComboBox;
+    QTest::newRow("undeclared subclass") << make<DerivedCheckBox>() << ControlKinds::XCheckBox;
 }
 
 void tst_ComponentModel::kinds() {
