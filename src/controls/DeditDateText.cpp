@@ -10,10 +10,6 @@ namespace {
 
 const qint64 OleEpoch = QDate(1899, 12, 30).toJulianDay();
 
-QString TwoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 double ToOleDate(QDate date) {
@@ -41,30 +37,4 @@ QString MaskDateFormat(const RegionalSettings& settings) {
                                                            : QStringLiteral("yyyy"));
     }
     return fields.join(settings.dateSeparator);
-}
-
-QString FormatDate(QDate date, const QString& format, const RegionalSettings& settings) {
-    QString result;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar letter = format[i].toLower();
-        if (letter != QLatin1Char('d') && letter != QLatin1Char('m') &&
-            letter != QLatin1Char('y')) {
-            result += format[i++];
-            continue;
-        }
-        qsizetype run = 0;
-        while (i + run < format.size() && format[i + run].toLower() == letter)
-            ++run;
-        i += run;
-        if (letter == QLatin1Char('d'))
-            result += run == 1 ? QString::number(date.day()) : TwoDigits(date.day());
-        else if (letter == QLatin1Char('m'))
-            result += run == 1   ? QString::number(date.month())
-                      : run == 2 ? TwoDigits(date.month())
-                                 : settings.longMonthNames.value(date.month() - 1);
-        else
-            result += run <= 2 ? TwoDigits(date.year() % 100)
-                               : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-    }
-    return result;
 }

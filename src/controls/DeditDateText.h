@@ -20,9 +20,3 @@ QDate FromOleDate(double value);
 // d.M.yyyy gives "dd.MM.yyyy", yyyy-MM-dd "yyyy.MM.dd" under a '.' separator, M/d/yy
 // "MM/dd/yy". Fields the system format lacks follow in day, month, year order.
 QString MaskDateFormat(const RegionalSettings& settings);
-
-// The platform's date formatter. Fields are runs of d, m or y in any case: d and m are the day
-// and month numbers, dd, mm and a longer d the same in two digits, mmm and longer the long month
-// name, y and yy the year's last two digits, yyy and longer the four-digit year; every other
-// character is copied as it stands.
-QString FormatDate(QDate date, const QString& format, const RegionalSettings& settings);

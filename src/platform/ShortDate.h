@@ -19,3 +19,9 @@ std::array<char, 3> ShortDateFieldOrder(const QString& format);
 // to twoDigitYearMax; three or four digits are the year itself. The date must exist in the
 // years 1 to 9999.
 std::optional<QDate> ParseShortDate(const QString& text, const RegionalSettings& settings);
+
+// The platform's date formatter. Fields are runs of d, m or y in any case: d and m are the day
+// and month numbers, dd, mm and a longer d the same in two digits, mmm and longer the long month
+// name, y and yy the year's last two digits, yyy and longer the four-digit year; every other
+// character is copied as it stands.
+QString FormatDate(QDate date, const QString& format, const RegionalSettings& settings);
