@@ -1,5 +1,6 @@
 #include "DateFormat.h"
 
+#include <QRegularExpression>
 #include <QStringBuilder>
 
 #include <array>
@@ -140,7 +141,13 @@ std::vector<Item> parse(QStringView model) {
     return items;
 }
 
-bool looksLikeDateModel(QStringView model) {
+bool looksLikeDateModel(QStringView text) {
+    // Digits other than those of HH24 and HH12 make a number model.
+    QString model = text.toString().toUpper();
+    model.remove(QRegularExpression(u"\"[^\"]*\""_s));
+    model.remove(u"HH24"_s).remove(u"HH12"_s);
+    if (model.contains(u'9') || model.contains(u'0'))
+        return false;
     for (const QLatin1StringView code :
          {"DD"_L1, "MM"_L1, "YY"_L1, "RR"_L1, "HH"_L1, "MI"_L1, "SS"_L1, "MON"_L1, "DAY"_L1,
           "DY"_L1, "IW"_L1, "WW"_L1, "Q"_L1, "J"_L1, "AM"_L1, "PM"_L1, "D"_L1, "W"_L1, "Y"_L1})

@@ -76,7 +76,8 @@ QString exponentText(const QString& digits, const Model& model, QString* mantiss
     }
     *mantissa = (r.integer.isEmpty() ? u"0"_s : r.integer) +
                 (model.decimalPoint ? QString(model.decimal) + r.fraction : QString());
-    return u"E%1%2"_s.arg(exponent < 0 ? u'-' : u'+').arg(std::abs(exponent), 2, 10, QChar(u'0'));
+    return u"E%1%2"_s.arg(QChar(exponent < 0 ? u'-' : u'+'))
+        .arg(std::abs(exponent), 2, 10, QChar(u'0'));
 }
 
 } // namespace

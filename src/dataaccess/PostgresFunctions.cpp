@@ -73,15 +73,31 @@ const char* const definitions[] = {
     "sql IMMUTABLE AS $$SELECT ($1 - $2 * interval '1 day')::timestamp(0)$$",
     "CREATE FUNCTION pg_temp.ora_sub(timestamp, timestamp) RETURNS numeric LANGUAGE sql "
     "IMMUTABLE AS $$SELECT extract(epoch FROM $1 - $2) / 86400$$",
+    // TO_CHAR without a model, by type; a number as its shortest digits with a decimal comma.
+    "CREATE FUNCTION pg_temp.to_char(timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT pg_catalog.to_char($1, 'DD.MM.YY')$$",
+    "CREATE FUNCTION pg_temp.to_char(numeric) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT regexp_replace(translate(trim_scale($1)::text, '.', ','), '^(-?)0,', '\\1,')$$",
+    "CREATE FUNCTION pg_temp.to_char(double precision) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT pg_temp.to_char($1::numeric)$$",
+    "CREATE FUNCTION pg_temp.to_char(text) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT $1'",
     // || and CONCAT: NULL is the empty string, and the empty result NULL.
     "CREATE FUNCTION pg_temp.ora_concat(text, text) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT NULLIF(concat($1, $2), '')$$",
-    "CREATE FUNCTION pg_temp.ora_concat(text, anynonarray) RETURNS text LANGUAGE sql IMMUTABLE "
+    "CREATE FUNCTION pg_temp.ora_concat(text, numeric) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT NULLIF(concat($1, pg_temp.to_char($2)), '')$$",
+    "CREATE FUNCTION pg_temp.ora_concat(numeric, text) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT NULLIF(concat(pg_temp.to_char($1), $2), '')$$",
+    "CREATE FUNCTION pg_temp.ora_concat(numeric, numeric) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT concat(pg_temp.to_char($1), pg_temp.to_char($2))$$",
+    "CREATE FUNCTION pg_temp.ora_concat(text, double precision) RETURNS text LANGUAGE sql "
+    "IMMUTABLE AS $$SELECT NULLIF(concat($1, pg_temp.to_char($2)), '')$$",
+    "CREATE FUNCTION pg_temp.ora_concat(double precision, text) RETURNS text LANGUAGE sql "
+    "IMMUTABLE AS $$SELECT NULLIF(concat(pg_temp.to_char($1), $2), '')$$",
+    "CREATE FUNCTION pg_temp.ora_concat(text, timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT NULLIF(concat($1, $2), '')$$",
-    "CREATE FUNCTION pg_temp.ora_concat(anynonarray, text) RETURNS text LANGUAGE sql IMMUTABLE "
+    "CREATE FUNCTION pg_temp.ora_concat(timestamp, text) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT NULLIF(concat($1, $2), '')$$",
-    "CREATE FUNCTION pg_temp.ora_concat(anynonarray, anynonarray) RETURNS text LANGUAGE sql "
-    "IMMUTABLE AS $$SELECT NULLIF(concat($1, $2), '')$$",
     // Strings by characters; an empty result is NULL.
     "CREATE FUNCTION pg_temp.substr(text, numeric) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT NULLIF(CASE WHEN pg_catalog.trunc($2) < 0 THEN CASE WHEN -pg_catalog.trunc($2) "
@@ -142,14 +158,6 @@ const char* const definitions[] = {
     "END; BEGIN IF d IS NULL THEN RAISE EXCEPTION 'ORA-01846: not a valid day of the week: %', "
     "$2; END IF; RETURN ($1 + make_interval(days => (d - extract(isodow FROM $1)::int + 6) % 7 "
     "+ 1))::timestamp(0); END$$",
-    // TO_CHAR without a model, by type; a number as its shortest digits with a decimal comma.
-    "CREATE FUNCTION pg_temp.to_char(timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
-    "AS $$SELECT pg_catalog.to_char($1, 'DD.MM.YY')$$",
-    "CREATE FUNCTION pg_temp.to_char(numeric) RETURNS text LANGUAGE sql IMMUTABLE "
-    "AS $$SELECT regexp_replace(translate(trim_scale($1)::text, '.', ','), '^(-?)0,', '\\1,')$$",
-    "CREATE FUNCTION pg_temp.to_char(double precision) RETURNS text LANGUAGE sql IMMUTABLE "
-    "AS $$SELECT pg_temp.to_char($1::numeric)$$",
-    "CREATE FUNCTION pg_temp.to_char(text) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT $1'",
     // The text of to_char: '#' as wide as Oracle's, D and G swapped to the session's.
     "CREATE FUNCTION pg_temp.ora_number_text(text, integer, boolean, boolean) RETURNS text "
     "LANGUAGE sql IMMUTABLE AS $$SELECT NULLIF(CASE WHEN strpos($1, '#') > 0 THEN repeat('#', "

@@ -236,6 +236,7 @@ struct Rules {
     QStringView nullSafeEquals;   // the comparison of DECODE, under which NULL matches NULL
     std::span<const FunctionRule> functions; // calls written by a rule of the backend
     std::span<const Rename> renames;         // functions the backend knows by another name
+    bool subqueryNeedsAlias;                 // a subquery in FROM must have a name
     bool upperCaseWords;                     // unquoted words are written in upper case
     TableRule createTable;                   // CREATE TABLE t (...)
     TableRule addColumns;                    // ALTER TABLE t ADD (...)
@@ -619,8 +620,10 @@ private:
                 // The column keeps the name Oracle gives it: the expression as written.
                 const Range expression = m_tokens.trimmed(item);
                 emitRange(item.begin, expression.end);
-                write(QString(u" AS \"" % escaped(m_tokens.text(expression).toString(), u'"') %
-                              u'"'));
+                // Oracle's names have at most 30 characters.
+                const QString name = m_tokens.text(expression).first(
+                    std::min<qsizetype>(30, m_tokens.text(expression).size())).toString();
+                write(QString(u" AS \"" % escaped(name, u'"') % u'"'));
                 emitRange(expression.end, item.end);
             } else {
                 emitRange(item);
@@ -675,6 +678,13 @@ private:
 
     void emitFromItem(Range item) {
         const int first = m_tokens.firstIn(item);
+        if (m_rules.subqueryNeedsAlias && m_tokens.isSubquery(first) &&
+            m_tokens.lastIn(item) == m_tokens.closing(first)) {
+            // Oracle names a subquery of the FROM list only when it is referred to.
+            emitRange(item.begin, m_tokens.closing(first) + 1);
+            write(QString(u" AS ora_subquery_"_s + QString::number(++m_subqueries)));
+            return emitRange(m_tokens.closing(first) + 1, item.end);
+        }
         if (!m_tokens.isWord(first, "DUAL"_L1) ||
             m_tokens.isPunctuation(m_tokens.next(first), u'.'))
             return emitRange(item.begin, item.end);
@@ -1011,6 +1021,7 @@ private:
     bool m_lineCommentOpen = false; // the text ends in a "--" comment
     bool m_dropMarkers = false;     // writing an ON condition made of a (+) condition
     const bool m_expressions;       // Oracle's expression semantics apply (queries and DML)
+    int m_subqueries = 0;           // subqueries of FROM lists given a name
 };
 
 // The size of VARCHAR2(n), VARCHAR(n), NVARCHAR2(n), CHAR(n) or NCHAR(n), also "n CHAR", "n BYTE".
@@ -1547,6 +1558,7 @@ const Rules sqliteRules{
     .nullSafeEquals = u" IS ",
     .functions = sqliteFunctions,
     .renames = {},
+    .subqueryNeedsAlias = false,
     .upperCaseWords = true,
     .createTable = sqliteCreateTable,
     .addColumns = sqliteAddColumns,
@@ -1725,6 +1737,14 @@ void postgresToChar(int open, Emitter& emitter) {
                    (pattern.upperCase ? u", true)" : u", false)"));
 }
 
+// EXTRACT as written, of the fields Oracle extracts from a date.
+void postgresExtract(int open, Emitter& emitter) {
+    const auto [field, value] = extractArguments(emitter.tokens(), open);
+    emitter.append(u"EXTRACT(" % field % u" FROM ");
+    emitter.emitRange(value);
+    emitter.append(u")");
+}
+
 // GREATEST and LEAST are NULL when an argument is; PostgreSQL's skip NULL.
 void postgresExtremum(int open, Emitter& emitter, QStringView function) {
     const std::vector<Range> arguments = argumentsBetween(emitter.tokens(), open, 1, 255);
@@ -1761,6 +1781,7 @@ void postgresTrim(int open, Emitter& emitter) {
 constexpr FunctionRule postgresFunctions[] = {
     {"DECODE"_L1, decodeCall},         {"NVL2"_L1, nvl2Call},       {"TO_CHAR"_L1, postgresToChar},
     {"GREATEST"_L1, postgresGreatest}, {"LEAST"_L1, postgresLeast}, {"TRIM"_L1, postgresTrim},
+    {"EXTRACT"_L1, postgresExtract},
 };
 
 // Functions of the session's (pg_temp) that have Oracle's meaning, NULL for an empty result.
@@ -1800,6 +1821,7 @@ const Rules postgresRules{
     .nullSafeEquals = u" IS NOT DISTINCT FROM ",
     .functions = postgresFunctions,
     .renames = postgresRenames,
+    .subqueryNeedsAlias = true,
     .upperCaseWords = false,
     .createTable = postgresCreateTable,
     .addColumns = postgresAddColumns,

@@ -483,7 +483,7 @@ void TestSqlDialect::rewriteForPostgres_data() {
         << QStringList{u"select CAST(TO_TIMESTAMP(?, 'DD.MM.YYYY HH24:MI') AS TIMESTAMP(0)), "
                        "CAST(d AS TIMESTAMP(0)), CAST(TO_TIMESTAMP(pg_temp.ora_concat((to_char("
                        "pg_temp.trunc(d), 'YYYY')), '0101'), 'YYYYMMDD') AS TIMESTAMP(0)) AS "
-                       "\"to_date(to_char(trunc(d), 'YYYY') || '0101', 'YYYYMMDD')\" from t "
+                       "\"to_date(to_char(trunc(d), 'YYY\" from t "
                        "where d > CAST('2024-01-01' AS TIMESTAMP(0))"_s}
         << QStringList{u"D"_s};
     QTest::newRow("TRUNC of dates and numbers")
