@@ -78,8 +78,17 @@ const std::array<QString, 7> englishDays = {u"MONDAY"_s,   u"TUESDAY"_s, u"WEDNE
                                             u"THURSDAY"_s, u"FRIDAY"_s,  u"SATURDAY"_s,
                                             u"SUNDAY"_s};
 
-QString number(qint64 value, int width, bool fill) {
-    return fill ? u"%1"_s.arg(value, width, 10, QChar(u'0')) : QString::number(value);
+// The digits of a non-negative number, with leading zeros to `width` when filled.
+QLatin1StringView number(qint64 value, int width, bool fill, char (&buffer)[24]) {
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    do {
+        *--p = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (fill && end - p < width)
+        *--p = '0';
+    return QLatin1StringView(p, end - p);
 }
 
 } // namespace
@@ -198,6 +207,11 @@ QString format(const QDateTime& value, const std::vector<Item>& model, Language 
     const QDate date = value.date();
     const QTime time = value.time();
     QString result;
+    result.reserve(32);
+    char buffer[24];
+    const auto number = [&buffer](qint64 value, int width, bool fill) {
+        return DateFormat::number(value, width, fill, buffer);
+    };
     const auto name = [&](const Item& item, const QString& upper) {
         QString text = inCase(upper, item.letterCase);
         if (item.fill)
@@ -222,7 +236,7 @@ QString format(const QDateTime& value, const std::vector<Item>& model, Language 
             result += number(date.year() % 10, 1, item.fill);
             break;
         case Element::Quarter:
-            result += QString::number((date.month() + 2) / 3);
+            result += number((date.month() + 2) / 3, 1, false);
             break;
         case Element::Month:
             result += number(date.month(), 2, item.fill);
@@ -238,7 +252,7 @@ QString format(const QDateTime& value, const std::vector<Item>& model, Language 
             result += number(date.weekNumber(), 2, item.fill);
             break;
         case Element::WeekOfMonth:
-            result += QString::number((date.day() - 1) / 7 + 1);
+            result += number((date.day() - 1) / 7 + 1, 1, false);
             break;
         case Element::DayOfYear:
             result += number(date.dayOfYear(), 3, item.fill);
@@ -247,7 +261,7 @@ QString format(const QDateTime& value, const std::vector<Item>& model, Language 
             result += number(date.day(), 2, item.fill);
             break;
         case Element::DayOfWeek:
-            result += QString::number(date.dayOfWeek());
+            result += number(date.dayOfWeek(), 1, false);
             break;
         case Element::DayName:
         case Element::DayAbbrev:

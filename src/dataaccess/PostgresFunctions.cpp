@@ -121,6 +121,10 @@ const char* const definitions[] = {
     "IMMUTABLE AS $$SELECT NULLIF(pg_catalog.lpad($1, pg_catalog.trunc($2)::int, $3), '')$$",
     "CREATE FUNCTION pg_temp.rpad(text, numeric, text DEFAULT ' ') RETURNS text LANGUAGE sql "
     "IMMUTABLE AS $$SELECT NULLIF(pg_catalog.rpad($1, pg_catalog.trunc($2)::int, $3), '')$$",
+    "CREATE FUNCTION pg_temp.lpad(numeric, numeric, text DEFAULT ' ') RETURNS text LANGUAGE "
+    "sql IMMUTABLE AS $$SELECT pg_temp.lpad(pg_temp.to_char($1), $2, $3)$$",
+    "CREATE FUNCTION pg_temp.rpad(numeric, numeric, text DEFAULT ' ') RETURNS text LANGUAGE "
+    "sql IMMUTABLE AS $$SELECT pg_temp.rpad(pg_temp.to_char($1), $2, $3)$$",
     "CREATE FUNCTION pg_temp.ltrim(text, text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT NULLIF(pg_catalog.ltrim($1, $2), '')$$",
     "CREATE FUNCTION pg_temp.rtrim(text, text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE "

@@ -2,6 +2,7 @@
 
 #include "DatabaseUrl.h"
 #include "ResultSet.h"
+#include "RewriteCache.h"
 #include "SqlDialect.h"
 
 #include <QHash>
@@ -58,5 +59,6 @@ private:
 
     DatabaseUrl url_;
     std::unique_ptr<SqlBackend> backend_;
+    RewriteCache rewrites_;
     bool transaction_ = false;
 };

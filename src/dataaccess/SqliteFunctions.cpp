@@ -14,8 +14,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -368,16 +370,34 @@ void truncFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 }
 
 // A stored date with its time of day; nullopt for any other value.
+// The digits at text[begin, end) as a number; -1 when one is not a digit.
+int digitsAt(const unsigned char* text, int begin, int end) {
+    int value = 0;
+    for (int i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// A stored date 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS' with its time of day; nullopt for any
+// other value. Read from the bytes: this runs for every row.
 std::optional<QDateTime> dateValue(sqlite3_value* value) {
     if (sqlite3_value_type(value) != SQLITE_TEXT)
         return std::nullopt;
-    const QString text = textOf(value);
-    const std::optional<QDate> date = storedDate(text);
-    if (!date)
+    const unsigned char* text = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    if ((size != 10 && size != 19) || text[4] != '-' || text[7] != '-' ||
+        (size == 19 && (text[10] != ' ' || text[13] != ':' || text[16] != ':')))
         return std::nullopt;
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 7), digitsAt(text, 8, 10));
     const QTime time =
-        text.size() == 19 ? QTime::fromString(text.mid(11), u"HH:mm:ss"_s) : QTime(0, 0);
-    return QDateTime(*date, time, Qt::UTC);
+        size == 19 ? QTime(digitsAt(text, 11, 13), digitsAt(text, 14, 16), digitsAt(text, 17, 19))
+                   : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QDateTime requiredDate(sqlite3_value* value) {
@@ -494,12 +514,38 @@ void remainderFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 
 // Rounds half away from zero on the decimal digits, as NUMBER does.
 double roundedNumber(double value, int decimals) {
-    if (decimals >= 0) {
-        const QString text = NumberFormat::format(
-            NumberFormat::decimalText(value), false,
-            NumberFormat::parse(u"FM"_s + QString(40, u'9') +
-                                (decimals > 0 ? u'.' + QString(decimals, u'0') : QString())));
-        return (value < 0 ? -1 : 1) * text.toDouble();
+    if (decimals >= 0 && decimals <= 30) {
+        // On the shortest decimal digits, so that 2.675 rounds up as the decimal it stands for.
+        char digits[400];
+        const auto written = std::to_chars(digits, digits + sizeof digits - 2, std::fabs(value),
+                                           std::chars_format::fixed);
+        char* end = written.ptr;
+        char* point = std::find(digits, end, '.');
+        if (point == end || end - point - 1 <= decimals)
+            return value;
+        const bool up = point[1 + decimals] >= '5';
+        end = point + 1 + decimals;
+        char* first = digits;
+        if (up) {
+            char* digit = end - 1;
+            for (; digit >= digits; --digit) {
+                if (*digit == '.')
+                    continue;
+                if (*digit != '9') {
+                    ++*digit;
+                    break;
+                }
+                *digit = '0';
+            }
+            if (digit < digits) { // 9.99 became 10.00
+                std::memmove(digits + 1, digits, size_t(end - digits));
+                digits[0] = '1';
+                ++end;
+            }
+        }
+        double result = 0;
+        std::from_chars(first, end, result);
+        return std::copysign(result, value);
     }
     const double unit = std::pow(10.0, -decimals);
     return std::copysign(std::floor(std::fabs(value) / unit + 0.5) * unit, value);
