@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestDocuments.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ private slots:
     void documentFailures_data();
     void documentFailures();
     void batchFromParameterFile();
+    void oracleExpressionsInATemplate();
 
 private:
     struct Result {
@@ -127,8 +129,8 @@ void tst_App::badInput_data() {
     QTest::newRow("server not reachable")
         << QStringList{"init", "--db", "postgresql://pisarna:skrito@/marina?host=/nonexistent/sock"}
         << 1 << "Cannot open the database postgresql://pisarna@/marina?host=/nonexistent/sock";
-    QTest::newRow("no office tables") << QStringList{"document", "--db", "EMPTY", "--template", "1"}
-                                      << 1 << "SORVI";
+    QTest::newRow("no office tables")
+        << QStringList{"document", "--db", "EMPTY", "--template", "1"} << 1 << "SORVI";
     QTest::newRow("unknown command") << QStringList{"print"} << 2 << "unknown command 'print'";
     QTest::newRow("unknown option") << QStringList{"init", "--colour"} << 2 << "colour";
     QTest::newRow("stray argument") << QStringList{"init", "extra"} << 2 << "extra";
@@ -275,6 +277,33 @@ void tst_App::batchFromParameterFile() {
         QVERIFY2(QFile::exists(database_->folder() + name), name);
     auto session = database_->connect();
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
+}
+
+// A template statement as an office writes it for Oracle, through `sorvi document` (without a
+// ':', which marks a parameter).
+void tst_App::oracleExpressionsInATemplate() {
+    using namespace TestDocuments;
+    const QStringList bookmarks{"POLOVICA", "DNI", "DATUM", "PRAZNO", "IME", "VRSTA"};
+    QString body;
+    for (int k = 0; k < bookmarks.size(); ++k)
+        body += QStringLiteral("<w:p><w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>"
+                               "<w:bookmarkEnd w:id=\"%1\"/></w:p>")
+                    .arg(k)
+                    .arg(bookmarks[k]);
+    const QString templateFile = database_->folder() + "/izraz.docx";
+    writeDocx(templateFile, body);
+    const QString output = database_->folder() + "/izraz-out.docx";
+    const QString sql =
+        "SELECT 7/2 POLOVICA, TO_DATE('05.03.2026','DD.MM.YYYY') - "
+        "TO_DATE('01.03.2026','DD.MM.YYYY') DNI, TO_CHAR(TO_DATE('05.03.2026', 'DD.MM.YYYY') "
+        "+ 0.5, 'FMDD. MONTH YYYY \"ob\" HH24') DATUM, DECODE(NVL2('', 1, 2), 2, "
+        "'prazno', 'polno') PRAZNO, LPAD(INITCAP('ana'), 5, '*') IME, ROWNUM VRSTA FROM DUAL "
+        "WHERE ROWNUM <= 1";
+    const Result result = sorvi({"document", "--db", database_->url(), "--template", "1", "--sql",
+                                 sql, "--template-file", templateFile, "--output", output});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(output, "word/document.xml")),
+             (QStringList{"3,5", "4,00", "5. MAREC 2026 ob 12", "prazno", "**Ana", "1,00"}));
 }
 
 QTEST_GUILESS_MAIN(tst_App)
