@@ -354,6 +354,10 @@ private:
                        m_expressions && call() ? renamedFunction(word) : QStringView();
                    !renamed.isEmpty()) {
             write(renamed);
+        } else if (m_expressions && m_tokens.isPunctuation(previous, u'.') &&
+                   (isKeyword(word, "NEXTVAL"_L1) || isKeyword(word, "CURRVAL"_L1))) {
+            fail(u"%1: sequences are not supported, position %2"_s.arg(word.toString().toUpper())
+                     .arg(m_tokens[i].offset + 1));
         } else if (m_expressions && isKeyword(word, "ROWNUM"_L1) && unqualified()) {
             write(u"ROW_NUMBER() OVER ()");
         } else if (isKeyword(word, "MINUS"_L1) && unqualified()) {
@@ -575,6 +579,8 @@ private:
             emitToken(from);
             if (m_expressions && where >= 0 && hasRownum({where + 1, whereEnd})) {
                 emitRowLimit(select, {from + 1, where}, {where + 1, whereEnd}, tail, blockEnd);
+            } else if (m_expressions && m_tokens.isWord(tail, "CONNECT"_L1)) {
+                emitLevelRows({from + 1, fromEnd}, where, tail, blockEnd);
             } else {
                 if (where >= 0 && hasOuterJoin({where + 1, whereEnd})) {
                     emitOuterJoins({from + 1, where}, {where + 1, whereEnd});
@@ -587,6 +593,39 @@ private:
         }
         m_dropMarkers = outerDropMarkers;
         return blockEnd;
+    }
+
+    // FROM DUAL [WHERE c] CONNECT BY LEVEL <= n, which offices use to make n rows: a recursive
+    // query of the levels 1 to n stands for DUAL, LEVEL one of its columns.
+    void emitLevelRows(Range fromList, int where, int connect, int blockEnd) {
+        const int by = m_tokens.next(connect);
+        const int level = m_tokens.next(by);
+        const int op = m_tokens.next(level);
+        int clauseEnd = blockEnd;
+        for (int i = m_tokens.next(op); i < blockEnd; i = m_tokens.after(i)) {
+            if (m_tokens.isAnyWord(i, {"ORDER"_L1, "GROUP"_L1, "HAVING"_L1})) {
+                clauseEnd = i;
+                break;
+            }
+        }
+        const int table = m_tokens.firstIn(fromList);
+        const bool fromDual =
+            m_tokens.isWord(table, "DUAL"_L1) && m_tokens.lastIn(fromList) == table;
+        const bool comparison = op < blockEnd && m_tokens[op].type == TokenType::Punctuation &&
+                                (m_tokens[op].text == u"<=" || m_tokens[op].text == u"<");
+        if (!m_tokens.isWord(by, "BY"_L1) || !m_tokens.isWord(level, "LEVEL"_L1) || !comparison ||
+            !fromDual || m_tokens.next(op) >= clauseEnd)
+            fail(u"CONNECT BY: only SELECT ... FROM DUAL CONNECT BY LEVEL <= n is supported, "
+                 "position %1"_s.arg(m_tokens[connect].offset + 1));
+        write(u" (WITH RECURSIVE ora_levels(LEVEL) AS (SELECT 1 UNION ALL SELECT LEVEL + 1 FROM "
+              "ora_levels WHERE LEVEL + 1 ");
+        write(m_tokens[op].text);
+        write(u" (");
+        emitRange(m_tokens.trimmed({m_tokens.next(op), clauseEnd}));
+        write(u")) SELECT LEVEL, 'X' AS DUMMY FROM ora_levels) DUAL ");
+        if (where >= 0)
+            emitRange(where, connect);
+        emitRange(clauseEnd, blockEnd);
     }
 
     bool isSetOperator(int i) const {
@@ -621,8 +660,10 @@ private:
                 const Range expression = m_tokens.trimmed(item);
                 emitRange(item.begin, expression.end);
                 // Oracle's names have at most 30 characters.
-                const QString name = m_tokens.text(expression).first(
-                    std::min<qsizetype>(30, m_tokens.text(expression).size())).toString();
+                const QString name =
+                    m_tokens.text(expression)
+                        .first(std::min<qsizetype>(30, m_tokens.text(expression).size()))
+                        .toString();
                 write(QString(u" AS \"" % escaped(name, u'"') % u'"'));
                 emitRange(expression.end, item.end);
             } else {
@@ -772,10 +813,10 @@ private:
         const int op = m_tokens.next(rownum);
         const int value = m_tokens.next(op);
         const bool isLimit =
-            m_tokens[op].type == TokenType::Punctuation &&
+            op < condition.end && m_tokens[op].type == TokenType::Punctuation &&
             (m_tokens[op].text == u"<=" || m_tokens[op].text == u"<" || m_tokens[op].text == u"=");
         const bool isValue =
-            value < condition.end &&
+            isLimit && value < condition.end &&
             (m_tokens[value].type == TokenType::Number ||
              (m_tokens[value].type == TokenType::BindVariable && m_tokens[op].text != u"="));
         if (!m_tokens.isWord(rownum, "ROWNUM"_L1) || !isLimit || !isValue ||

@@ -233,6 +233,12 @@ void tst_OracleExpressions::unsupported_data() {
     QTest::newRow("ROWNUM with GROUP BY")
         << u"SELECT COUNT(*) V FROM DUAL WHERE ROWNUM <= 2 GROUP BY DUMMY"_s
         << u"ROWNUM: not supported with DISTINCT, GROUP BY or an aggregate, position 35"_s;
+    QTest::newRow("CONNECT BY of a table")
+        << u"SELECT 1 FROM DUAL D CONNECT BY PRIOR DUMMY = DUMMY"_s
+        << u"CONNECT BY: only SELECT ... FROM DUAL CONNECT BY LEVEL <= n is supported, position "
+           "22"_s;
+    QTest::newRow("sequence") << u"SELECT S_OPOMINI.NEXTVAL V FROM DUAL"_s
+                              << u"NEXTVAL: sequences are not supported, position 18"_s;
     QTest::newRow("DECODE with two arguments")
         << u"SELECT DECODE(1, 2) V FROM DUAL"_s
         << u"DECODE: needs at least three arguments, position 8"_s;
@@ -289,6 +295,17 @@ void tst_OracleExpressions::rownumLimitsRows_data() {
         << QStringList{u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s};
     QTest::newRow("ROWNUM as a column")
         << u"SELECT ROWNUM FROM N WHERE ID <= 2"_s << QStringList{u"1,00"_s, u"2,00"_s};
+    QTest::newRow("CONNECT BY LEVEL makes rows")
+        << u"SELECT TO_CHAR(TO_DATE('01.02.2024', 'DD.MM.YYYY') + LEVEL - 1, 'DD.MM.') FROM DUAL "
+           "CONNECT BY LEVEL <= 3"_s
+        << QStringList{u"01.02."_s, u"02.02."_s, u"03.02."_s};
+    QTest::newRow("CONNECT BY LEVEL to the end of a month")
+        << u"SELECT COUNT(*) FROM (SELECT LEVEL D FROM DUAL CONNECT BY LEVEL <= "
+           "TO_NUMBER(TO_CHAR(LAST_DAY(TO_DATE('10.02.2024', 'DD.MM.YYYY')), 'DD')))"_s
+        << QStringList{u"29,00"_s};
+    QTest::newRow("CONNECT BY LEVEL with a condition and an order")
+        << u"SELECT LEVEL FROM DUAL WHERE MOD(LEVEL, 2) = 0 CONNECT BY LEVEL < 6 ORDER BY 1 DESC"_s
+        << QStringList{u"4,00"_s, u"2,00"_s};
     QTest::newRow("MINUS")
         << u"SELECT TO_CHAR(ID) FROM N MINUS SELECT TO_CHAR(ID) FROM N WHERE ID > 1"_s
         << QStringList{u"1"_s};
