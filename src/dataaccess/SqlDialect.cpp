@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace SqlDialect {
@@ -208,6 +209,9 @@ using TableRule = std::vector<Statement> (*)(const TableDefinition&, Emitter&);
 // Writes a call whose arguments are the group opened at the token `open`.
 using CallRule = void (*)(int open, Emitter&);
 
+// Writes CREATE or DROP SEQUENCE of the sequence named, its first value and its step.
+using SequenceRule = std::vector<Statement> (*)(const Token& name, qint64 start, qint64 step);
+
 // A function that a backend writes by a rule of its own.
 struct FunctionRule {
     QLatin1StringView name;
@@ -237,6 +241,10 @@ struct Rules {
     std::span<const FunctionRule> functions; // calls written by a rule of the backend
     std::span<const Rename> renames;         // functions the backend knows by another name
     bool subqueryNeedsAlias;                 // a subquery in FROM must have a name
+    QStringView nextValue;                   // the function of sequence.NEXTVAL, of its name
+    QStringView currentValue;                // the function of sequence.CURRVAL
+    SequenceRule createSequence;             // CREATE SEQUENCE s [START WITH n] [INCREMENT BY m]
+    SequenceRule dropSequence;               // DROP SEQUENCE s
     bool upperCaseWords;                     // unquoted words are written in upper case
     TableRule createTable;                   // CREATE TABLE t (...)
     TableRule addColumns;                    // ALTER TABLE t ADD (...)
@@ -354,10 +362,13 @@ private:
                        m_expressions && call() ? renamedFunction(word) : QStringView();
                    !renamed.isEmpty()) {
             write(renamed);
-        } else if (m_expressions && m_tokens.isPunctuation(previous, u'.') &&
-                   (isKeyword(word, "NEXTVAL"_L1) || isKeyword(word, "CURRVAL"_L1))) {
-            fail(u"%1: sequences are not supported, position %2"_s.arg(word.toString().toUpper())
-                     .arg(m_tokens[i].offset + 1));
+        } else if (const int value = m_tokens.next(next);
+                   m_expressions && qualifier && !m_tokens.isPunctuation(previous, u'.') &&
+                   m_tokens.isAnyWord(value, {"NEXTVAL"_L1, "CURRVAL"_L1})) {
+            // sequence.NEXTVAL is a call of the backend's function with the sequence's name.
+            write(m_tokens.isWord(value, "NEXTVAL"_L1) ? m_rules.nextValue : m_rules.currentValue);
+            write(QString(u"('"_s + escaped(m_tokens[i].text.toString(), u'\'') + u"')"_s));
+            return value + 1;
         } else if (m_expressions && isKeyword(word, "ROWNUM"_L1) && unqualified()) {
             write(u"ROW_NUMBER() OVER ()");
         } else if (isKeyword(word, "MINUS"_L1) && unqualified()) {
@@ -692,7 +703,8 @@ private:
                 token.isPunctuation(u'-') || token.text == u"||")
                 return true;
             if (token.type == TokenType::Word &&
-                (isKeyword(token.text, "ROWNUM"_L1) || functionRule(token.text) ||
+                (isKeyword(token.text, "ROWNUM"_L1) || isKeyword(token.text, "NEXTVAL"_L1) ||
+                 isKeyword(token.text, "CURRVAL"_L1) || functionRule(token.text) ||
                  !renamedFunction(token.text).isEmpty()))
                 return true;
         }
@@ -1584,6 +1596,71 @@ constexpr FunctionRule sqliteFunctions[] = {
     {"TRIM"_L1, sqliteTrim},
 };
 
+// The name, first value and step of CREATE SEQUENCE s [START WITH n] [INCREMENT BY m]
+// [NOCACHE | CACHE n] [NOCYCLE] [NOORDER | ORDER].
+std::vector<Statement> sequenceStatement(const TokenStream& ts, int name, int end,
+                                         SequenceRule rule, bool create) {
+    qint64 start = 1;
+    qint64 step = 1;
+    const auto number = [&](int at) {
+        bool negative = false;
+        if (ts.isPunctuation(at, u'-')) {
+            negative = true;
+            at = ts.next(at);
+        }
+        bool ok = at < end && ts[at].type == TokenType::Number;
+        const qint64 value = ok ? ts[at].text.toLongLong(&ok) : 0;
+        if (!ok)
+            fail(u"CREATE SEQUENCE: a whole number expected, position %1"_s.arg(
+                ts[std::min(at, ts.size() - 1)].offset + 1));
+        return std::pair{negative ? -value : value, at};
+    };
+    for (int i = ts.next(name); create && i < end; i = ts.next(i)) {
+        if (ts.isWord(i, "START"_L1) && ts.isWord(ts.next(i), "WITH"_L1)) {
+            std::tie(start, i) = number(ts.next(ts.next(i)));
+        } else if (ts.isWord(i, "INCREMENT"_L1) && ts.isWord(ts.next(i), "BY"_L1)) {
+            std::tie(step, i) = number(ts.next(ts.next(i)));
+        } else if (ts.isWord(i, "CACHE"_L1)) {
+            i = number(ts.next(i)).second;
+        } else if (!ts.isAnyWord(i, {"NOCACHE"_L1, "NOCYCLE"_L1, "NOORDER"_L1, "ORDER"_L1})) {
+            fail(u"CREATE SEQUENCE: '%1' is not supported, position %2"_s.arg(ts[i].text)
+                     .arg(ts[i].offset + 1));
+        }
+    }
+    if (step == 0)
+        fail(u"CREATE SEQUENCE: INCREMENT BY 0 is not allowed"_s);
+    return rule(ts[name], start, step);
+}
+
+// SQLite has no sequences: a table of one row holds the next value and the step.
+QString sequenceTable(const QString& name) {
+    return u"\"ORA$SEQ$"_s + escaped(name, u'"') + u'"';
+}
+
+std::vector<Statement> sqliteCreateSequence(const Token& token, qint64 start, qint64 step) {
+    const QString name = storedName(token);
+    return {
+        {u"CREATE TABLE "_s + sequenceTable(name) +
+             u" (NEXT_VALUE INTEGER NOT NULL, STEP INTEGER NOT NULL)"_s,
+         {}},
+        {u"INSERT INTO %1 VALUES (%2, %3)"_s.arg(sequenceTable(name)).arg(start).arg(step), {}}};
+}
+
+std::vector<Statement> sqliteDropSequence(const Token& name, qint64, qint64) {
+    return {{u"DROP TABLE "_s + sequenceTable(storedName(name)), {}}};
+}
+
+// The name as written, so that PostgreSQL folds it as it folds the name in nextval('name').
+std::vector<Statement> postgresCreateSequence(const Token& name, qint64 start, qint64 step) {
+    return {
+        {u"CREATE SEQUENCE %1 START WITH %2 INCREMENT BY %3"_s.arg(name.text).arg(start).arg(step),
+         {}}};
+}
+
+std::vector<Statement> postgresDropSequence(const Token& name, qint64, qint64) {
+    return {{u"DROP SEQUENCE "_s + name.text.toString(), {}}};
+}
+
 const Rules sqliteRules{
     .placeholder = u"?",
     .rowidPlaceholder = u"?",
@@ -1600,6 +1677,10 @@ const Rules sqliteRules{
     .functions = sqliteFunctions,
     .renames = {},
     .subqueryNeedsAlias = false,
+    .nextValue = u"ORA_NEXTVAL",
+    .currentValue = u"ORA_CURRVAL",
+    .createSequence = sqliteCreateSequence,
+    .dropSequence = sqliteDropSequence,
     .upperCaseWords = true,
     .createTable = sqliteCreateTable,
     .addColumns = sqliteAddColumns,
@@ -1863,6 +1944,10 @@ const Rules postgresRules{
     .functions = postgresFunctions,
     .renames = postgresRenames,
     .subqueryNeedsAlias = true,
+    .nextValue = u"nextval",
+    .currentValue = u"currval",
+    .createSequence = postgresCreateSequence,
+    .dropSequence = postgresDropSequence,
     .upperCaseWords = false,
     .createTable = postgresCreateTable,
     .addColumns = postgresAddColumns,
@@ -1926,6 +2011,12 @@ std::vector<Statement> rewriteStatement(const TokenStream& ts, const Rules& rule
         ts.opensGroup(action))
         return rules.createTable(tableDefinition(ts, table, {action + 1, ts.closing(action)}),
                                  emitter);
+    if (ts.isAnyWord(first, {"CREATE"_L1, "DROP"_L1}) && ts.isWord(second, "SEQUENCE"_L1) &&
+        ts.isIdentifier(table))
+        return sequenceStatement(ts, table, end,
+                                 ts.isWord(first, "CREATE"_L1) ? rules.createSequence
+                                                               : rules.dropSequence,
+                                 ts.isWord(first, "CREATE"_L1));
     if (ts.isWord(first, "ALTER"_L1) && ts.isWord(second, "TABLE"_L1) && ts.isIdentifier(table)) {
         if (ts.isWord(action, "ADD"_L1))
             return rules.addColumns(tableDefinition(ts, table, columnList(ts, action, end)),

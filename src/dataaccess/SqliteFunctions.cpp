@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
@@ -1005,6 +1006,56 @@ void toNumberFunction(sqlite3_context* context, int argc, sqlite3_value** argv) 
     });
 }
 
+// The values of sequence.NEXTVAL a connection drew, for CURRVAL.
+struct Sequences {
+    QHash<QString, sqlite3_int64> current;
+};
+
+// The stored name of a sequence named as written: a quoted name as it is, others upper case.
+QString sequenceName(const QString& written) {
+    if (written.startsWith(u'"') && written.endsWith(u'"') && written.size() > 1)
+        return written.sliced(1, written.size() - 2).replace(u"\"\""_s, u"\""_s);
+    return written.toUpper();
+}
+
+// NEXTVAL: the next value of the sequence's table, which moves on by its step.
+void nextValueFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    reportingErrors(context, argc, argv, [&] {
+        const QString name = sequenceName(textOf(argv[0]));
+        const QByteArray sql =
+            (u"UPDATE \"ORA$SEQ$"_s + QString(name).replace(u"\""_s, u"\"\""_s) +
+             u"\" SET NEXT_VALUE = NEXT_VALUE + STEP RETURNING NEXT_VALUE - STEP"_s)
+                .toUtf8();
+        sqlite3* db = sqlite3_context_db_handle(context);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(statement);
+            throw OracleError{"ORA-02289: sequence does not exist"};
+        }
+        const bool stepped = sqlite3_step(statement) == SQLITE_ROW;
+        const sqlite3_int64 value = stepped ? sqlite3_column_int64(statement, 0) : 0;
+        while (stepped && sqlite3_step(statement) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+        if (!stepped)
+            throw OracleError{"ORA-08004: the sequence cannot be read"};
+        static_cast<Sequences*>(sqlite3_user_data(context))->current.insert(name, value);
+        sqlite3_result_int64(context, value);
+    });
+}
+
+// CURRVAL: the value the session's last NEXTVAL of the sequence gave.
+void currentValueFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    reportingErrors(context, argc, argv, [&] {
+        const auto& current = static_cast<Sequences*>(sqlite3_user_data(context))->current;
+        const auto found = current.constFind(sequenceName(textOf(argv[0])));
+        if (found == current.cend())
+            throw OracleError{"ORA-08002: sequence CURRVAL is not yet defined in this session"};
+        sqlite3_result_int64(context, *found);
+    });
+}
+
 } // namespace
 
 bool registerOracleFunctions(sqlite3* db) {
@@ -1075,5 +1126,12 @@ bool registerOracleFunctions(sqlite3* db) {
         if (sqlite3_create_function_v2(db, f.name, f.arguments, f.flags, nullptr, f.function,
                                        nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
-    return true;
+    // The sequences' state lives as long as the connection: NEXTVAL's registration owns it.
+    auto* sequences = new Sequences;
+    if (sqlite3_create_function_v2(db, "ORA_NEXTVAL", 1, SQLITE_UTF8, sequences, nextValueFunction,
+                                   nullptr, nullptr,
+                                   [](void* p) { delete static_cast<Sequences*>(p); }) != SQLITE_OK)
+        return false;
+    return sqlite3_create_function_v2(db, "ORA_CURRVAL", 1, SQLITE_UTF8, sequences,
+                                      currentValueFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -23,6 +23,8 @@ private slots:
     void emptyStringIsNull();
     void rownumLimitsRows_data();
     void rownumLimitsRows();
+    void outerJoinOfSeveralConditions();
+    void sequences();
 
 private:
     // The values of the statement's first column, as a template prints them.
@@ -237,8 +239,9 @@ void tst_OracleExpressions::unsupported_data() {
         << u"SELECT 1 FROM DUAL D CONNECT BY PRIOR DUMMY = DUMMY"_s
         << u"CONNECT BY: only SELECT ... FROM DUAL CONNECT BY LEVEL <= n is supported, position "
            "22"_s;
-    QTest::newRow("sequence") << u"SELECT S_OPOMINI.NEXTVAL V FROM DUAL"_s
-                              << u"NEXTVAL: sequences are not supported, position 18"_s;
+    QTest::newRow("sequence option")
+        << u"CREATE SEQUENCE S_OPOMINI MAXVALUE 100"_s
+        << u"CREATE SEQUENCE: 'MAXVALUE' is not supported, position 27"_s;
     QTest::newRow("DECODE with two arguments")
         << u"SELECT DECODE(1, 2) V FROM DUAL"_s
         << u"DECODE: needs at least three arguments, position 8"_s;
@@ -326,6 +329,33 @@ void tst_OracleExpressions::rownumLimitsRows() {
     } catch (const EOracleError& error) {
         QFAIL(qPrintable(sql + u": "_s + error.message()));
     }
+}
+
+// Every condition that marks the optional table with (+) joins it; the others filter.
+void tst_OracleExpressions::outerJoinOfSeveralConditions() {
+    run(*session_, u"CREATE TABLE K (ID INTEGER, IME VARCHAR2(20))"_s);
+    run(*session_, u"CREATE TABLE O (ID_KUPCA INTEGER, VRSTA VARCHAR2(1), TEKST VARCHAR2(20))"_s);
+    run(*session_, u"INSERT INTO K VALUES (1, 'Ana')"_s);
+    run(*session_, u"INSERT INTO K VALUES (2, 'Bor')"_s);
+    run(*session_, u"INSERT INTO O VALUES (1, 'A', 'prvi')"_s);
+    run(*session_, u"INSERT INTO O VALUES (1, 'B', 'drugi')"_s);
+    run(*session_, u"INSERT INTO O VALUES (2, 'B', 'tretji')"_s);
+    QCOMPARE(printed(u"SELECT K.IME || ':' || NVL(O.TEKST, '-') FROM K, O WHERE K.ID = "
+                     "O.ID_KUPCA (+) AND O.VRSTA (+) = 'A' AND K.ID > 0 ORDER BY K.ID"_s),
+             (QStringList{u"Ana:prvi"_s, u"Bor:-"_s}));
+}
+
+// NEXTVAL draws the sequence's next number, CURRVAL repeats the session's last one.
+void tst_OracleExpressions::sequences() {
+    run(*session_, u"CREATE SEQUENCE S_OPOMINI START WITH 10 INCREMENT BY 5 NOCACHE"_s);
+    run(*session_, u"CREATE TABLE T (ID INTEGER, TEKST VARCHAR2(20))"_s);
+    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (S_OPOMINI.NEXTVAL, 'a')"_s);
+    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (S_OPOMINI.NEXTVAL, 'b')"_s);
+    QCOMPARE(printed(u"SELECT ID FROM T ORDER BY ID"_s), (QStringList{u"10"_s, u"15"_s}));
+    QCOMPARE(printed(u"SELECT S_OPOMINI.CURRVAL FROM DUAL"_s), QStringList{u"15,00"_s});
+    QCOMPARE(printed(u"SELECT S_OPOMINI.NEXTVAL + 1 FROM DUAL"_s), QStringList{u"21,00"_s});
+    run(*session_, u"DROP SEQUENCE S_OPOMINI"_s);
+    QVERIFY_THROWS_EXCEPTION(EOracleError, printed(u"SELECT S_OPOMINI.NEXTVAL FROM DUAL"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_OracleExpressions)
