@@ -237,6 +237,7 @@ struct Rules {
     QStringView add;              // a + b as a function of two arguments
     QStringView subtract;         // a - b
     QStringView concat;           // a || b
+    QStringView divide;           // a / b as a function; empty for the operator
     QStringView nullSafeEquals;   // the comparison of DECODE, under which NULL matches NULL
     std::span<const FunctionRule> functions; // calls written by a rule of the backend
     std::span<const Rename> renames;         // functions the backend knows by another name
@@ -526,19 +527,58 @@ private:
             operands.push_back({operand, operandEnd});
             after = operandEnd;
         }
-        if (functions.empty())
+        if (functions.empty() && divisions(operands.front()).empty())
             return -1;
         for (auto function = functions.rbegin(); function != functions.rend(); ++function) {
             write(*function);
             write(u"(");
         }
-        emitRange(operands.front());
+        emitTerm(operands.front());
         for (std::size_t k = 1; k < operands.size(); ++k) {
             write(u", ");
-            emitRange(operands[k]);
+            emitTerm(operands[k]);
             write(u")");
         }
         return after;
+    }
+
+    // The '/' between the factors of a term, when the backend divides by a function.
+    std::vector<int> divisions(Range term) const {
+        std::vector<int> found;
+        if (m_rules.divide.isEmpty())
+            return found;
+        for (int after = factorEnd(term.begin, term.end); after >= 0 && after < term.end;) {
+            const int op = m_tokens.next(after - 1);
+            if (op >= term.end)
+                break;
+            if (m_tokens.isPunctuation(op, u'/'))
+                found.push_back(op);
+            after = factorEnd(m_tokens.next(op), term.end);
+        }
+        return found;
+    }
+
+    // A term; with a division function a * b / c is DIV(a * b, c), which refuses a zero divisor
+    // as Oracle does.
+    void emitTerm(Range term) {
+        const std::vector<int> slashes = divisions(term);
+        if (slashes.empty())
+            return emitRange(term);
+        for (std::size_t k = 0; k < slashes.size(); ++k) {
+            write(m_rules.divide);
+            write(u"(");
+        }
+        int begin = term.begin;
+        for (const int slash : slashes) {
+            emitRange(m_tokens.trimmed({begin, slash}));
+            write(u", ");
+            begin = slash + 1;
+            const int divisorEnd = factorEnd(m_tokens.next(slash), term.end);
+            emitRange(m_tokens.trimmed({begin, divisorEnd}));
+            write(u")");
+            begin = divisorEnd;
+        }
+        emitRange(begin, term.end);
     }
 
     // Whether the bind variable at i is compared with ROWID: "ROWID = :X" or ":X = ROWID".
@@ -1673,6 +1713,7 @@ const Rules sqliteRules{
     .add = u"ORA_ADD",
     .subtract = u"ORA_SUB",
     .concat = u"CONCAT",
+    .divide = u"ORA_DIV",
     .nullSafeEquals = u" IS ",
     .functions = sqliteFunctions,
     .renames = {},
@@ -1940,6 +1981,7 @@ const Rules postgresRules{
     .add = u"pg_temp.ora_add",
     .subtract = u"pg_temp.ora_sub",
     .concat = u"pg_temp.ora_concat",
+    .divide = {},
     .nullSafeEquals = u" IS NOT DISTINCT FROM ",
     .functions = postgresFunctions,
     .renames = postgresRenames,

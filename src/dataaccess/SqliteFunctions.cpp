@@ -471,6 +471,16 @@ void subtractFunction(sqlite3_context* context, int argc, sqlite3_value** argv) 
     });
 }
 
+// Division is exact, and a zero divisor an error, as in Oracle.
+void divideFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    reportingErrors(context, argc, argv, [&] {
+        const double divisor = numberOf(argv[1]);
+        if (divisor == 0)
+            throw OracleError{"ORA-01476: divisor is equal to zero"};
+        resultNumber(context, numberOf(argv[0]) / divisor);
+    });
+}
+
 // A value as Oracle converts it to text: numbers with the session's decimal comma.
 QString textForConcat(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
@@ -1076,6 +1086,7 @@ bool registerOracleFunctions(sqlite3* db) {
         {"TRUNC", 2, pure, truncFunction},
         {"ORA_ADD", 2, pure, addFunction},
         {"ORA_SUB", 2, pure, subtractFunction},
+        {"ORA_DIV", 2, pure, divideFunction},
         {"CONCAT", 2, pure, concatFunction},
         {"MOD", 2, pure, modFunction},
         {"REMAINDER", 2, pure, remainderFunction},

@@ -68,6 +68,8 @@ void tst_OracleExpressions::expression_data() {
     // Numbers
     row("integers divide exactly", u"7/2"_s, u"3,5"_s);
     row("division in a sum", u"1 + 10/4"_s, u"3,5"_s);
+    row("divisions and products from the left", u"12 / 4 * 3 / 2"_s, u"4,5"_s);
+    row("division of a negative term", u"-7 / 2 - 1"_s, u"-4,5"_s);
     row("MOD", u"MOD(7, 3)"_s, u"1,00"_s);
     row("MOD of a negative number", u"MOD(-7, 3)"_s, u"-1,00"_s);
     row("MOD by zero", u"MOD(7, 0)"_s, u"7,00"_s);
@@ -242,6 +244,8 @@ void tst_OracleExpressions::unsupported_data() {
     QTest::newRow("sequence option")
         << u"CREATE SEQUENCE S_OPOMINI MAXVALUE 100"_s
         << u"CREATE SEQUENCE: 'MAXVALUE' is not supported, position 27"_s;
+    QTest::newRow("division by zero")
+        << u"SELECT 1 / (2 - 2) V FROM DUAL"_s << u"DIVISION_BY_ZERO"_s;
     QTest::newRow("DECODE with two arguments")
         << u"SELECT DECODE(1, 2) V FROM DUAL"_s
         << u"DECODE: needs at least three arguments, position 8"_s;
@@ -258,7 +262,13 @@ void tst_OracleExpressions::unsupported() {
         const QStringList values = printed(sql);
         QFAIL(qPrintable(u"no error, values: "_s + values.join(u'|')));
     } catch (const EOracleError& error) {
-        QCOMPARE(error.message(), message);
+        // Each database words its own division by zero.
+        if (message == u"DIVISION_BY_ZERO"_s)
+            QVERIFY2(error.message().contains(u"ORA-01476"_s) ||
+                         error.message().contains(u"division by zero"_s),
+                     qPrintable(error.message()));
+        else
+            QCOMPARE(error.message(), message);
         QCOMPARE(error.statement(), sql);
     }
 }
