@@ -73,6 +73,22 @@ const char* const definitions[] = {
     "sql IMMUTABLE AS $$SELECT ($1 - $2 * interval '1 day')::timestamp(0)$$",
     "CREATE FUNCTION pg_temp.ora_sub(timestamp, timestamp) RETURNS numeric LANGUAGE sql "
     "IMMUTABLE AS $$SELECT extract(epoch FROM $1 - $2) / 86400$$",
+    // A year read as YY (2000 to 2069, 1970 to 1999) moved to the century of Oracle's RR: the
+    // current one for 00 to 49 while the current year ends in 00 to 49, else the next or
+    // previous one.
+    "CREATE FUNCTION pg_temp.rr_year(timestamp) RETURNS timestamp(0) LANGUAGE sql STABLE "
+    "AS $$SELECT ($1 + make_interval(years => (c + CASE WHEN y < 50 AND n >= 50 THEN 100 WHEN "
+    "y >= 50 AND n < 50 THEN -100 ELSE 0 END + y) - extract(year FROM $1)::int))::timestamp(0) "
+    "FROM (SELECT extract(year FROM $1)::int % 100 AS y, extract(year FROM "
+    "localtimestamp)::int / 100 * 100 AS c, extract(year FROM localtimestamp)::int % 100 AS n) "
+    "AS r$$",
+    // Slovenian month names, full and abbreviated, as PostgreSQL reads them in English.
+    "CREATE FUNCTION pg_temp.english_months(text) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS $$SELECT regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace("
+    "regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(upper($1), "
+    "'\\mJANUAR\\M', 'JANUARY'), '\\mFEBRUAR\\M', 'FEBRUARY'), '\\mMAREC\\M', 'MARCH'), "
+    "'\\mMAJ\\M', 'MAY'), '\\mJUNIJ\\M', 'JUNE'), '\\mJULIJ\\M', 'JULY'), '\\mAVGUST\\M', "
+    "'AUGUST'), '\\mOKTOBER\\M', 'OCTOBER'), '\\mAVG\\M', 'AUG'), '\\mOKT\\M', 'OCT')$$",
     // TO_CHAR without a model, by type; a number as its shortest digits with a decimal comma.
     "CREATE FUNCTION pg_temp.to_char(timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT pg_catalog.to_char($1, 'DD.MM.YY')$$",

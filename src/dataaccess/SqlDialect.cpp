@@ -1756,6 +1756,30 @@ void postgresToDate(int open, Emitter& emitter) {
     const TokenStream& ts = emitter.tokens();
     const Range arguments{open + 1, ts.closing(open)};
     const std::size_t count = ts.splitList(arguments).size();
+    const std::vector<Range> items = callArguments(ts, open);
+    if (count == 2 && isLiteral(ts, items[1])) {
+        // PostgreSQL knows no RR and no Slovenian month names: RR is read as YY and moved to
+        // Oracle's century, the names are read in English.
+        QString mask = literalText(ts[ts.firstIn(items[1])]);
+        try {
+            (void)DateFormat::parse(mask);
+        } catch (const DateFormat::Error& error) {
+            failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                     ts[ts.firstIn(items[1])].offset + 1 + error.offset());
+        }
+        const bool roundYear = mask.contains(u"RR"_s, Qt::CaseInsensitive) &&
+                               !mask.contains(u"RRRR"_s, Qt::CaseInsensitive);
+        mask.replace(u"RRRR"_s, u"YYYY"_s, Qt::CaseInsensitive)
+            .replace(u"RR"_s, u"YY"_s, Qt::CaseInsensitive);
+        const bool names = mask.contains(u"MON"_s, Qt::CaseInsensitive);
+        emitter.append(roundYear ? u"pg_temp.rr_year(CAST(TO_TIMESTAMP(" : u"CAST(TO_TIMESTAMP(");
+        emitter.append(names ? u"pg_temp.english_months(" : u"");
+        emitter.emitRange(items[0]);
+        emitter.append(names ? u"), '" : u", '");
+        emitter.append(QString(mask).replace(u"'"_s, u"''"_s));
+        emitter.append(roundYear ? u"') AS TIMESTAMP(0)))" : u"') AS TIMESTAMP(0))");
+        return;
+    }
     if (count == 2) {
         emitter.append(u"CAST(TO_TIMESTAMP");
         emitter.emitRange(open, arguments.end + 1);

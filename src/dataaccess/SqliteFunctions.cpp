@@ -163,6 +163,12 @@ private:
         for (int month = 1; month <= 12; ++month)
             if (names(month, QLocale::LongFormat) || names(month, QLocale::ShortFormat))
                 return month;
+        for (int month = 1; month <= 12; ++month)
+            for (const bool abbreviated : {false, true})
+                if (name.compare(
+                        DateFormat::monthName(month, abbreviated, DateFormat::Language::Slovenian),
+                        Qt::CaseInsensitive) == 0)
+                    return month;
         throw OracleError{"ORA-01843: not a valid month"};
     }
 

@@ -131,6 +131,19 @@ void tst_OracleExpressions::expression_data() {
         u"TO_CHAR(ROUND(TO_DATE('01.07.2026','DD.MM.YYYY'), 'YYYY'), 'DD.MM.YYYY')"_s,
         u"01.01.2027"_s);
     row("EXTRACT", u"EXTRACT(MONTH FROM "_s + d + u")"_s, u"3,00"_s);
+    // TO_DATE
+    row("TO_DATE of RR in this century",
+        u"TO_CHAR(TO_DATE('05.03.26', 'DD.MM.RR'), 'DD.MM.YYYY')"_s, u"05.03.2026"_s);
+    row("TO_DATE of RR in the last century", u"TO_CHAR(TO_DATE('05.03.87', 'DD.MM.RR'), 'YYYY')"_s,
+        u"1987"_s);
+    row("TO_DATE of RR where YY differs", u"TO_CHAR(TO_DATE('01.01.65', 'DD.MM.RR'), 'YYYY')"_s,
+        u"1965"_s);
+    row("TO_DATE of a Slovenian month",
+        u"TO_CHAR(TO_DATE('5. marec 2026', 'DD. MONTH YYYY'), 'DD.MM.YYYY')"_s, u"05.03.2026"_s);
+    row("TO_DATE of an English month",
+        u"TO_CHAR(TO_DATE('05-MAR-2026', 'DD-MON-YYYY'), 'DD.MM.YYYY')"_s, u"05.03.2026"_s);
+    row("TO_DATE with PM",
+        u"TO_CHAR(TO_DATE('05.03.2026 02-07 PM', 'DD.MM.YYYY HH-MI PM'), 'HH24.MI')"_s, u"14.07"_s);
     // TO_CHAR of dates
     row("TO_CHAR date", u"TO_CHAR("_s + d + u", 'DD.MM.YYYY')"_s, u"05.03.2026"_s);
     row("TO_CHAR time", u"TO_CHAR("_s + d + u", 'HH24:MI')"_s, u"14:07"_s);
