@@ -297,6 +297,22 @@ QString format(const QDateTime& value, const std::vector<Item>& model, Language 
     return result;
 }
 
+std::optional<Language> languageOf(QStringView nlsParameter) {
+    const qsizetype equals = nlsParameter.indexOf(u'=');
+    if (equals < 0 ||
+        nlsParameter.first(equals).trimmed().compare("NLS_DATE_LANGUAGE"_L1, Qt::CaseInsensitive))
+        return std::nullopt;
+    QStringView language = nlsParameter.sliced(equals + 1).trimmed();
+    if (language.size() > 1 && language.startsWith(u'\'') && language.endsWith(u'\''))
+        language = language.sliced(1, language.size() - 2).trimmed();
+    if (!language.compare("SLOVENIAN"_L1, Qt::CaseInsensitive))
+        return Language::Slovenian;
+    if (!language.compare("ENGLISH"_L1, Qt::CaseInsensitive) ||
+        !language.compare("AMERICAN"_L1, Qt::CaseInsensitive))
+        return Language::English;
+    return std::nullopt;
+}
+
 int weekdayNamed(QStringView name) {
     const QString upper = name.trimmed().toString().toUpper();
     for (const Language language : {Language::Slovenian, Language::English})

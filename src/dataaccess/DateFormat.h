@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -85,6 +86,10 @@ private:
 // The date-time as the model writes it.
 [[nodiscard]] QString format(const QDateTime& value, const std::vector<Item>& model,
                              Language language);
+
+// The language an NLS parameter "NLS_DATE_LANGUAGE = SLOVENIAN|ENGLISH|AMERICAN" names;
+// nullopt for any other text.
+[[nodiscard]] std::optional<Language> languageOf(QStringView nlsParameter);
 
 // The weekday (1 = Monday .. 7) a Slovenian or English day name, full or abbreviated, names;
 // 0 when it names none.

@@ -1542,10 +1542,28 @@ FormatModel formatModel(const TokenStream& ts, int open, Range argument) {
 
 // TO_CHAR with a literal model is checked here, so that an unsupported element fails before
 // the statement runs; SQLite's TO_CHAR formats.
+// The language of TO_CHAR's third argument, a literal 'NLS_DATE_LANGUAGE = ...'.
+DateFormat::Language dateLanguage(const TokenStream& ts, int open,
+                                  const std::vector<Range>& arguments) {
+    if (arguments.size() < 3)
+        return DateFormat::Language::Slovenian;
+    const std::optional<DateFormat::Language> language =
+        isLiteral(ts, arguments[2])
+            ? DateFormat::languageOf(literalText(ts[ts.firstIn(arguments[2])]))
+            : std::nullopt;
+    if (!language)
+        failCall(ts, open,
+                 u"only 'NLS_DATE_LANGUAGE = SLOVENIAN|ENGLISH|AMERICAN' is supported as the third "
+                 "argument"_s,
+                 ts[arguments[2].begin].offset);
+    return *language;
+}
+
 void sqliteToChar(int open, Emitter& emitter) {
     const TokenStream& ts = emitter.tokens();
-    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 2);
-    if (arguments.size() == 2 && isLiteral(ts, arguments[1]))
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 3);
+    (void)dateLanguage(ts, open, arguments);
+    if (arguments.size() >= 2 && isLiteral(ts, arguments[1]))
         (void)formatModel(ts, open, arguments[1]);
     emitter.append(u"TO_CHAR(");
     emitArguments(emitter, arguments);
@@ -1868,7 +1886,8 @@ QString sqlLiteral(const QString& text) {
 // for a number too large and the session's D and G. Without a model: by the argument's type.
 void postgresToChar(int open, Emitter& emitter) {
     const TokenStream& ts = emitter.tokens();
-    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 2);
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 3);
+    const DateFormat::Language language = dateLanguage(ts, open, arguments);
     const Range value = arguments[0];
     if (arguments.size() == 1) {
         emitter.append(u"pg_temp.to_char(");
@@ -1884,7 +1903,7 @@ void postgresToChar(int open, Emitter& emitter) {
         emitter.append(u"(");
         QStringView separator;
         for (const PostgresFormat::DatePiece& piece :
-             PostgresFormat::datePieces(model.dateItems, DateFormat::Language::Slovenian)) {
+             PostgresFormat::datePieces(model.dateItems, language)) {
             emitter.append(separator);
             separator = u" || ";
             if (!piece.pattern.isEmpty()) {

@@ -978,8 +978,13 @@ void toCharFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
             try {
                 const auto& items =
                     cachedModel<std::vector<DateFormat::Item>, parseDateModel>(context, 1, model);
-                return resultText(
-                    context, DateFormat::format(*date, items, DateFormat::Language::Slovenian));
+                const std::optional<DateFormat::Language> language =
+                    argc > 2 ? DateFormat::languageOf(textOf(argv[2]))
+                             : DateFormat::Language::Slovenian;
+                if (!language)
+                    throw OracleError{"ORA-12702: invalid NLS parameter string used in SQL "
+                                      "function"};
+                return resultText(context, DateFormat::format(*date, items, *language));
             } catch (const DateFormat::Error& error) {
                 failModel(error.element(), error.offset());
             }
@@ -1136,6 +1141,7 @@ bool registerOracleFunctions(sqlite3* db) {
         {"ORA_EXTRACT", 2, pure, extractFunction},
         {"TO_CHAR", 1, pure, toCharFunction},
         {"TO_CHAR", 2, pure, toCharFunction},
+        {"TO_CHAR", 3, pure, toCharFunction},
         {"TO_NUMBER", 1, pure, toNumberFunction},
         {"TO_NUMBER", 2, pure, toNumberFunction},
     };

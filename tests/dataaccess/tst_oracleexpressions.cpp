@@ -159,6 +159,9 @@ void tst_OracleExpressions::expression_data() {
     row("TO_CHAR quoted text", u"TO_CHAR("_s + d + u", '\"Ljubljana, \"DD.MM.YY')"_s,
         u"Ljubljana, 05.03.26"_s);
     row("TO_CHAR two-digit year of RR", u"TO_CHAR("_s + d + u", 'RR')"_s, u"26"_s);
+    row("TO_CHAR in English",
+        u"TO_CHAR("_s + d + u", 'FMDay, DD Month YYYY', 'NLS_DATE_LANGUAGE = ENGLISH')"_s,
+        u"Thursday, 5 March 2026"_s);
     // TO_CHAR of numbers
     row("TO_CHAR groups and decimals", u"TO_CHAR(1234.5, '9G999D99')"_s, u" 1.234,50"_s);
     row("TO_CHAR FM", u"TO_CHAR(1234.5, 'FM9G999D99')"_s, u"1.234,5"_s);
@@ -259,6 +262,10 @@ void tst_OracleExpressions::unsupported_data() {
         << u"CREATE SEQUENCE: 'MAXVALUE' is not supported, position 27"_s;
     QTest::newRow("division by zero")
         << u"SELECT 1 / (2 - 2) V FROM DUAL"_s << u"DIVISION_BY_ZERO"_s;
+    QTest::newRow("TO_CHAR of another NLS parameter")
+        << u"SELECT TO_CHAR(SYSDATE, 'DD', 'NLS_TERRITORY = SLOVENIA') V FROM DUAL"_s
+        << u"TO_CHAR: only 'NLS_DATE_LANGUAGE = SLOVENIAN|ENGLISH|AMERICAN' is supported as the "
+           "third argument, position 31"_s;
     QTest::newRow("DECODE with two arguments")
         << u"SELECT DECODE(1, 2) V FROM DUAL"_s
         << u"DECODE: needs at least three arguments, position 8"_s;
