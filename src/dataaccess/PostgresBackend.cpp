@@ -132,6 +132,11 @@ PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connecti
         }
     }
     execute(postgresOracleFunctions());
+    // A script's failure need not reach the driver; what the session has tells.
+    if (lookup(postgresOracleFunctionsCheck(), {}) != QLatin1String("true"))
+        throw EOracleError(QStringLiteral("Cannot open the database %1: the session's SQL "
+                                          "functions could not be created")
+                               .arg(url.displayText()));
 }
 
 PostgresBackend::~PostgresBackend() {

@@ -1,5 +1,7 @@
 #include "PostgresFunctions.h"
 
+#include <iterator>
+
 namespace {
 
 // Simple SQL functions, which PostgreSQL inlines into the statement that calls them.
@@ -119,12 +121,22 @@ const char* const definitions[] = {
     "AS $$SELECT NULLIF(CASE WHEN pg_catalog.trunc($2) < 0 THEN CASE WHEN -pg_catalog.trunc($2) "
     "> length($1) THEN NULL ELSE pg_catalog.right($1, (-pg_catalog.trunc($2))::int) END ELSE "
     "pg_catalog.substr($1, greatest(pg_catalog.trunc($2), 1)::int) END, '')$$",
+    "CREATE FUNCTION pg_temp.length(text) RETURNS integer LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT pg_catalog.length($1)'",
+    "CREATE FUNCTION pg_temp.length(bytea) RETURNS integer LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT octet_length($1)'",
+    "CREATE FUNCTION pg_temp.length(numeric) RETURNS integer LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT pg_catalog.length(pg_temp.to_char($1))'",
     "CREATE FUNCTION pg_temp.substr(text, numeric, numeric) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT NULLIF(CASE WHEN pg_catalog.trunc($3) < 1 THEN NULL WHEN pg_catalog.trunc($2) "
     "< 0 THEN CASE WHEN -pg_catalog.trunc($2) > length($1) THEN NULL ELSE pg_catalog.substr($1, "
     "(length($1) + pg_catalog.trunc($2) + 1)::int, pg_catalog.trunc($3)::int) END ELSE "
     "pg_catalog.substr($1, greatest(pg_catalog.trunc($2), 1)::int, pg_catalog.trunc($3)::int) "
     "END, '')$$",
+    "CREATE FUNCTION pg_temp.substr(numeric, numeric) RETURNS text LANGUAGE sql IMMUTABLE "
+    "AS 'SELECT pg_temp.substr(pg_temp.to_char($1), $2)'",
+    "CREATE FUNCTION pg_temp.substr(numeric, numeric, numeric) RETURNS text LANGUAGE sql "
+    "IMMUTABLE AS 'SELECT pg_temp.substr(pg_temp.to_char($1), $2, $3)'",
     "CREATE FUNCTION pg_temp.instr(s text, sub text, pos numeric DEFAULT 1, occ numeric DEFAULT "
     "1) RETURNS numeric LANGUAGE plpgsql IMMUTABLE STRICT AS $$DECLARE p int := "
     "pg_catalog.trunc(pos); n int := pg_catalog.trunc(occ); found int := 0; i int; step int := "
@@ -193,6 +205,12 @@ const char* const definitions[] = {
 };
 
 } // namespace
+
+QString postgresOracleFunctionsCheck() {
+    return QStringLiteral("SELECT count(*) = %1 FROM pg_proc WHERE pronamespace = "
+                          "pg_my_temp_schema()")
+        .arg(std::size(definitions));
+}
 
 const QString& postgresOracleFunctions() {
     static const QString script = [] {

@@ -1559,6 +1559,53 @@ DateFormat::Language dateLanguage(const TokenStream& ts, int open,
     return *language;
 }
 
+// Checks the literal date model of TO_DATE(text, 'model'), naming an unsupported element.
+void checkDateModel(const TokenStream& ts, int open, Range argument) {
+    if (!isLiteral(ts, argument))
+        return;
+    const Token& literal = ts[ts.firstIn(argument)];
+    try {
+        (void)DateFormat::parse(literalText(literal));
+    } catch (const DateFormat::Error& error) {
+        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                 literal.offset + 1 + error.offset());
+    }
+}
+
+// TO_NUMBER(text, 'model') with its literal model checked, then written as `function`.
+void toNumberCall(int open, Emitter& emitter, QStringView function) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 2);
+    if (arguments.size() == 2 && isLiteral(ts, arguments[1])) {
+        const Token& literal = ts[ts.firstIn(arguments[1])];
+        try {
+            (void)NumberFormat::parse(literalText(literal));
+        } catch (const NumberFormat::Error& error) {
+            failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                     literal.offset + 1 + error.offset());
+        }
+    }
+    emitter.append(function);
+    emitter.append(u"(");
+    emitArguments(emitter, arguments);
+    emitter.append(u")");
+}
+
+void sqliteToNumber(int open, Emitter& emitter) {
+    toNumberCall(open, emitter, u"TO_NUMBER");
+}
+
+// SQLite's TO_DATE reads the model; a literal one is checked before the statement runs.
+void sqliteToDate(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 2);
+    if (arguments.size() == 2)
+        checkDateModel(ts, open, arguments[1]);
+    emitter.append(u"TO_DATE(");
+    emitArguments(emitter, arguments);
+    emitter.append(u")");
+}
+
 void sqliteToChar(int open, Emitter& emitter) {
     const TokenStream& ts = emitter.tokens();
     const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 3);
@@ -1649,9 +1696,10 @@ void sqliteTrim(int open, Emitter& emitter) {
 }
 
 constexpr FunctionRule sqliteFunctions[] = {
-    {"DECODE"_L1, decodeCall},       {"NVL2"_L1, nvl2Call},     {"TO_CHAR"_L1, sqliteToChar},
-    {"GREATEST"_L1, sqliteGreatest}, {"LEAST"_L1, sqliteLeast}, {"EXTRACT"_L1, sqliteExtract},
-    {"TRIM"_L1, sqliteTrim},
+    {"DECODE"_L1, decodeCall},    {"NVL2"_L1, nvl2Call},
+    {"TO_CHAR"_L1, sqliteToChar}, {"GREATEST"_L1, sqliteGreatest},
+    {"LEAST"_L1, sqliteLeast},    {"EXTRACT"_L1, sqliteExtract},
+    {"TRIM"_L1, sqliteTrim},      {"TO_NUMBER"_L1, sqliteToNumber},
 };
 
 // The name, first value and step of CREATE SEQUENCE s [START WITH n] [INCREMENT BY m]
@@ -1727,7 +1775,7 @@ const Rules sqliteRules{
     .dualTable = u"(SELECT 'X' AS DUMMY)",
     .rowid = u"ROWID",
     .trunc = u"TRUNC",
-    .toDate = nullptr,
+    .toDate = sqliteToDate,
     .add = u"ORA_ADD",
     .subtract = u"ORA_SUB",
     .concat = u"CONCAT",
@@ -1778,13 +1826,8 @@ void postgresToDate(int open, Emitter& emitter) {
     if (count == 2 && isLiteral(ts, items[1])) {
         // PostgreSQL knows no RR and no Slovenian month names: RR is read as YY and moved to
         // Oracle's century, the names are read in English.
+        checkDateModel(ts, open, items[1]);
         QString mask = literalText(ts[ts.firstIn(items[1])]);
-        try {
-            (void)DateFormat::parse(mask);
-        } catch (const DateFormat::Error& error) {
-            failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
-                     ts[ts.firstIn(items[1])].offset + 1 + error.offset());
-        }
         const bool roundYear = mask.contains(u"RR"_s, Qt::CaseInsensitive) &&
                                !mask.contains(u"RRRR"_s, Qt::CaseInsensitive);
         mask.replace(u"RRRR"_s, u"YYYY"_s, Qt::CaseInsensitive)
@@ -1951,6 +1994,10 @@ void postgresExtract(int open, Emitter& emitter) {
     emitter.append(u")");
 }
 
+void postgresToNumber(int open, Emitter& emitter) {
+    toNumberCall(open, emitter, u"pg_temp.to_number");
+}
+
 // GREATEST and LEAST are NULL when an argument is; PostgreSQL's skip NULL.
 void postgresExtremum(int open, Emitter& emitter, QStringView function) {
     const std::vector<Range> arguments = argumentsBetween(emitter.tokens(), open, 1, 255);
@@ -1985,9 +2032,10 @@ void postgresTrim(int open, Emitter& emitter) {
 }
 
 constexpr FunctionRule postgresFunctions[] = {
-    {"DECODE"_L1, decodeCall},         {"NVL2"_L1, nvl2Call},       {"TO_CHAR"_L1, postgresToChar},
-    {"GREATEST"_L1, postgresGreatest}, {"LEAST"_L1, postgresLeast}, {"TRIM"_L1, postgresTrim},
-    {"EXTRACT"_L1, postgresExtract},
+    {"DECODE"_L1, decodeCall},       {"NVL2"_L1, nvl2Call},
+    {"TO_CHAR"_L1, postgresToChar},  {"GREATEST"_L1, postgresGreatest},
+    {"LEAST"_L1, postgresLeast},     {"TRIM"_L1, postgresTrim},
+    {"EXTRACT"_L1, postgresExtract}, {"TO_NUMBER"_L1, postgresToNumber},
 };
 
 // Functions of the session's (pg_temp) that have Oracle's meaning, NULL for an empty result.
@@ -2009,7 +2057,7 @@ constexpr Rename postgresRenames[] = {
     {"ROUND"_L1, u"pg_temp.round"},
     {"MOD"_L1, u"pg_temp.mod"},
     {"REMAINDER"_L1, u"pg_temp.remainder"},
-    {"TO_NUMBER"_L1, u"pg_temp.to_number"},
+    {"LENGTH"_L1, u"pg_temp.length"},
 };
 
 const Rules postgresRules{

@@ -722,9 +722,13 @@ void instrFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     });
 }
 
+// LENGTH of a text in characters, of a number in the characters of its text, of a BLOB in bytes.
 void lengthFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    reportingErrors(context, argc, argv,
-                    [&] { sqlite3_result_int64(context, textForConcat(argv[0]).size()); });
+    reportingErrors(context, argc, argv, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
+            return sqlite3_result_int64(context, sqlite3_value_bytes(argv[0]));
+        sqlite3_result_int64(context, textForConcat(argv[0]).size());
+    });
 }
 
 QString trimmed(const QString& text, const QString& set, bool leading, bool trailing) {

@@ -25,6 +25,7 @@ private slots:
     void rownumLimitsRows();
     void outerJoinOfSeveralConditions();
     void sequences();
+    void lengthOfABlobIsBytes();
 
 private:
     // The values of the statement's first column, as a template prints them.
@@ -201,6 +202,8 @@ void tst_OracleExpressions::expression_data() {
     row("INSTR backwards", u"INSTR('CORPORATE FLOOR', 'OR', -3, 2)"_s, u"2,00"_s);
     row("INSTR not found", u"INSTR('abc', 'x')"_s, u"0,00"_s);
     row("LENGTH of letters", u"LENGTH('čšž')"_s, u"3,00"_s);
+    row("LENGTH of a number", u"LENGTH(12.5)"_s, u"4,00"_s);
+    row("SUBSTR of a number", u"SUBSTR(2026, 3)"_s, u"26"_s);
     row("LPAD", u"LPAD('7', 3, '0')"_s, u"007"_s);
     row("LPAD cuts", u"LPAD('abcdef', 3)"_s, u"abc"_s);
     row("RPAD", u"RPAD('ab', 5, '*')"_s, u"ab***"_s);
@@ -266,6 +269,12 @@ void tst_OracleExpressions::unsupported_data() {
         << u"SELECT TO_CHAR(SYSDATE, 'DD', 'NLS_TERRITORY = SLOVENIA') V FROM DUAL"_s
         << u"TO_CHAR: only 'NLS_DATE_LANGUAGE = SLOVENIAN|ENGLISH|AMERICAN' is supported as the "
            "third argument, position 31"_s;
+    QTest::newRow("TO_DATE format element")
+        << u"SELECT TO_DATE('05.03.2026', 'DD.MM.YYYYX') V FROM DUAL"_s
+        << u"TO_DATE: format element 'X' is not supported, position 41"_s;
+    QTest::newRow("TO_NUMBER format element")
+        << u"SELECT TO_NUMBER('12', '99C') V FROM DUAL"_s
+        << u"TO_NUMBER: format element 'C' is not supported, position 27"_s;
     QTest::newRow("DECODE with two arguments")
         << u"SELECT DECODE(1, 2) V FROM DUAL"_s
         << u"DECODE: needs at least three arguments, position 8"_s;
@@ -386,6 +395,15 @@ void tst_OracleExpressions::sequences() {
     QCOMPARE(printed(u"SELECT S_OPOMINI.NEXTVAL + 1 FROM DUAL"_s), QStringList{u"21,00"_s});
     run(*session_, u"DROP SEQUENCE S_OPOMINI"_s);
     QVERIFY_THROWS_EXCEPTION(EOracleError, printed(u"SELECT S_OPOMINI.NEXTVAL FROM DUAL"_s));
+}
+
+// LENGTH counts the characters of a text and the bytes of a BLOB (the archive lists file sizes).
+void tst_OracleExpressions::lengthOfABlobIsBytes() {
+    run(*session_, u"CREATE TABLE F (DATOTEKA BLOB, IME VARCHAR2(20))"_s);
+    run(*session_, u"INSERT INTO F VALUES (:B, 'čšž')"_s,
+        {{u"B"_s, QByteArray("\xC4\x8D\x00\x01\xFF", 5)}});
+    QCOMPARE(printed(u"SELECT LENGTH(DATOTEKA) FROM F"_s), QStringList{u"5,00"_s});
+    QCOMPARE(printed(u"SELECT LENGTH(IME) FROM F"_s), QStringList{u"3,00"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_OracleExpressions)
