@@ -788,8 +788,7 @@ void asciiFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 }
 
 // A pattern of REGEXP_*, with Oracle's match parameter (i, c, n, m, x).
-QRegularExpression regularExpression(sqlite3_context* context, sqlite3_value* pattern,
-                                     sqlite3_value* flags) {
+QRegularExpression regularExpression(sqlite3_value* pattern, sqlite3_value* flags) {
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (flags && sqlite3_value_type(flags) != SQLITE_NULL) {
         for (const QChar flag : textOf(flags)) {
@@ -808,7 +807,6 @@ QRegularExpression regularExpression(sqlite3_context* context, sqlite3_value* pa
         }
     }
     QRegularExpression expression(textOf(pattern), options);
-    (void)context;
     if (!expression.isValid())
         throw OracleError{"ORA-12725: unmatched parentheses in regular expression"};
     return expression;
@@ -817,7 +815,7 @@ QRegularExpression regularExpression(sqlite3_context* context, sqlite3_value* pa
 void regexpLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     reportingErrors(context, std::min(argc, 2), argv, [&] {
         const QRegularExpression expression =
-            regularExpression(context, argv[1], argc > 2 ? argv[2] : nullptr);
+            regularExpression(argv[1], argc > 2 ? argv[2] : nullptr);
         sqlite3_result_int(context, expression.match(textOf(argv[0])).hasMatch() ? 1 : 0);
     });
 }
@@ -827,7 +825,7 @@ void regexpSubstrFunction(sqlite3_context* context, int argc, sqlite3_value** ar
     reportingErrors(context, std::min(argc, 4), argv, [&] {
         const QString text = textOf(argv[0]);
         const QRegularExpression expression =
-            regularExpression(context, argv[1], argc > 4 ? argv[4] : nullptr);
+            regularExpression(argv[1], argc > 4 ? argv[4] : nullptr);
         const int position = argc > 2 ? integerOf(argv[2]) : 1;
         const int occurrence = argc > 3 ? integerOf(argv[3]) : 1;
         const int group = argc > 5 ? integerOf(argv[5]) : 0;
@@ -853,7 +851,7 @@ void regexpReplaceFunction(sqlite3_context* context, int argc, sqlite3_value** a
         if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
             return resultText(context, text);
         const QRegularExpression expression =
-            regularExpression(context, argv[1], argc > 5 ? argv[5] : nullptr);
+            regularExpression(argv[1], argc > 5 ? argv[5] : nullptr);
         const QString replacement = argc > 2 ? textOf(argv[2]) : QString();
         const int position = argc > 3 ? integerOf(argv[3]) : 1;
         const int occurrence = argc > 4 ? integerOf(argv[4]) : 0;
