@@ -14,8 +14,8 @@ class tst_OracleExpressions : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void initTestCase();
+    void cleanupTestCase();
     void expression_data();
     void expression();
     void unsupported_data();
@@ -35,12 +35,18 @@ private:
     std::unique_ptr<TOracleSession> session_;
 };
 
-void tst_OracleExpressions::init() {
+// One database for all rows (a database per row would be a hundred on PostgreSQL), with the
+// rows the ROWNUM cases count.
+void tst_OracleExpressions::initTestCase() {
     database_ = std::make_unique<TestDatabase>();
     session_ = database_->connect();
+    run(*session_, u"CREATE TABLE N (ID INTEGER)"_s);
+    for (int id = 5; id >= 1; --id)
+        run(*session_, u"INSERT INTO N (ID) VALUES (%1)"_s.arg(id));
+    session_->Commit();
 }
 
-void tst_OracleExpressions::cleanup() {
+void tst_OracleExpressions::cleanupTestCase() {
     session_.reset();
     database_.reset();
 }
@@ -304,18 +310,19 @@ void tst_OracleExpressions::unsupported() {
 
 // A VARCHAR2 given '' stores NULL, as in Oracle, also through a bind variable.
 void tst_OracleExpressions::emptyStringIsNull() {
-    run(*session_, u"CREATE TABLE T (ID INTEGER, TEKST VARCHAR2(20))"_s);
-    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (1, '')"_s);
-    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (2, :T)"_s, {{u"T"_s, QString()}});
-    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (3, 'x')"_s);
-    run(*session_, u"UPDATE T SET TEKST = '' WHERE ID = 3"_s);
-    QCOMPARE(printed(u"SELECT COUNT(*) FROM T WHERE TEKST IS NULL"_s), QStringList{u"3,00"_s});
-    QCOMPARE(printed(u"SELECT COUNT(*) FROM T WHERE TEKST = ''"_s), QStringList{u"0,00"_s});
-    QCOMPARE(printed(u"SELECT NVL(TEKST, 'prazno') FROM T WHERE ID = 1"_s),
+    run(*session_, u"CREATE TABLE E (ID INTEGER, TEKST VARCHAR2(20))"_s);
+    run(*session_, u"INSERT INTO E (ID, TEKST) VALUES (1, '')"_s);
+    run(*session_, u"INSERT INTO E (ID, TEKST) VALUES (2, :T)"_s, {{u"T"_s, QString()}});
+    run(*session_, u"INSERT INTO E (ID, TEKST) VALUES (3, 'x')"_s);
+    run(*session_, u"UPDATE E SET TEKST = '' WHERE ID = 3"_s);
+    QCOMPARE(printed(u"SELECT COUNT(*) FROM E WHERE TEKST IS NULL"_s), QStringList{u"3,00"_s});
+    QCOMPARE(printed(u"SELECT COUNT(*) FROM E WHERE TEKST = ''"_s), QStringList{u"0,00"_s});
+    QCOMPARE(printed(u"SELECT NVL(TEKST, 'prazno') FROM E WHERE ID = 1"_s),
              QStringList{u"prazno"_s});
-    QCOMPARE(printed(u"SELECT 'a' || TEKST || 'b' FROM T WHERE ID = 2"_s), QStringList{u"ab"_s});
+    QCOMPARE(printed(u"SELECT 'a' || TEKST || 'b' FROM E WHERE ID = 2"_s), QStringList{u"ab"_s});
     QCOMPARE(printed(u"SELECT NVL(LENGTH(''), -1) FROM DUAL"_s), QStringList{u"-1,00"_s});
     QCOMPARE(printed(u"SELECT NVL(SUBSTR('abc', 5), 'null') FROM DUAL"_s), QStringList{u"null"_s});
+    session_->Commit();
 }
 
 void tst_OracleExpressions::rownumLimitsRows_data() {
@@ -360,9 +367,6 @@ void tst_OracleExpressions::rownumLimitsRows_data() {
 void tst_OracleExpressions::rownumLimitsRows() {
     QFETCH(QString, sql);
     QFETCH(QStringList, expected);
-    run(*session_, u"CREATE TABLE N (ID INTEGER)"_s);
-    for (int id = 5; id >= 1; --id)
-        run(*session_, u"INSERT INTO N (ID) VALUES (%1)"_s.arg(id));
     try {
         QCOMPARE(printed(sql), expected);
     } catch (const EOracleError& error) {
@@ -382,19 +386,21 @@ void tst_OracleExpressions::outerJoinOfSeveralConditions() {
     QCOMPARE(printed(u"SELECT K.IME || ':' || NVL(O.TEKST, '-') FROM K, O WHERE K.ID = "
                      "O.ID_KUPCA (+) AND O.VRSTA (+) = 'A' AND K.ID > 0 ORDER BY K.ID"_s),
              (QStringList{u"Ana:prvi"_s, u"Bor:-"_s}));
+    session_->Commit();
 }
 
 // NEXTVAL draws the sequence's next number, CURRVAL repeats the session's last one.
 void tst_OracleExpressions::sequences() {
     run(*session_, u"CREATE SEQUENCE S_OPOMINI START WITH 10 INCREMENT BY 5 NOCACHE"_s);
-    run(*session_, u"CREATE TABLE T (ID INTEGER, TEKST VARCHAR2(20))"_s);
-    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (S_OPOMINI.NEXTVAL, 'a')"_s);
-    run(*session_, u"INSERT INTO T (ID, TEKST) VALUES (S_OPOMINI.NEXTVAL, 'b')"_s);
-    QCOMPARE(printed(u"SELECT ID FROM T ORDER BY ID"_s), (QStringList{u"10"_s, u"15"_s}));
+    run(*session_, u"CREATE TABLE Q (ID INTEGER, TEKST VARCHAR2(20))"_s);
+    run(*session_, u"INSERT INTO Q (ID, TEKST) VALUES (S_OPOMINI.NEXTVAL, 'a')"_s);
+    run(*session_, u"INSERT INTO Q (ID, TEKST) VALUES (S_OPOMINI.NEXTVAL, 'b')"_s);
+    QCOMPARE(printed(u"SELECT ID FROM Q ORDER BY ID"_s), (QStringList{u"10"_s, u"15"_s}));
     QCOMPARE(printed(u"SELECT S_OPOMINI.CURRVAL FROM DUAL"_s), QStringList{u"15,00"_s});
     QCOMPARE(printed(u"SELECT S_OPOMINI.NEXTVAL + 1 FROM DUAL"_s), QStringList{u"21,00"_s});
     run(*session_, u"DROP SEQUENCE S_OPOMINI"_s);
     QVERIFY_THROWS_EXCEPTION(EOracleError, printed(u"SELECT S_OPOMINI.NEXTVAL FROM DUAL"_s));
+    session_->Commit();
 }
 
 // LENGTH counts the characters of a text and the bytes of a BLOB (the archive lists file sizes).
@@ -404,6 +410,7 @@ void tst_OracleExpressions::lengthOfABlobIsBytes() {
         {{u"B"_s, QByteArray("\xC4\x8D\x00\x01\xFF", 5)}});
     QCOMPARE(printed(u"SELECT LENGTH(DATOTEKA) FROM F"_s), QStringList{u"5,00"_s});
     QCOMPARE(printed(u"SELECT LENGTH(IME) FROM F"_s), QStringList{u"3,00"_s});
+    session_->Commit();
 }
 
 QTEST_GUILESS_MAIN(tst_OracleExpressions)
