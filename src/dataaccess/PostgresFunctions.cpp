@@ -95,7 +95,8 @@ const char* const definitions[] = {
     "CREATE FUNCTION pg_temp.to_char(timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT pg_catalog.to_char($1, 'DD.MM.YY')$$",
     "CREATE FUNCTION pg_temp.to_char(numeric) RETURNS text LANGUAGE sql IMMUTABLE "
-    "AS $$SELECT regexp_replace(translate(trim_scale($1)::text, '.', ','), '^(-?)0,', '\\1,')$$",
+    "AS $$SELECT translate(CASE WHEN $1 > -1 AND $1 < 1 AND $1 <> 0 THEN "
+    "replace(trim_scale($1)::text, '0.', '.') ELSE trim_scale($1)::text END, '.', ',')$$",
     "CREATE FUNCTION pg_temp.to_char(double precision) RETURNS text LANGUAGE sql IMMUTABLE "
     "AS $$SELECT pg_temp.to_char($1::numeric)$$",
     "CREATE FUNCTION pg_temp.to_char(text) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT $1'",
