@@ -342,6 +342,9 @@ void tst_OracleExpressions::rownumLimitsRows_data() {
     QTest::newRow("sorted after numbering")
         << u"SELECT ID FROM N WHERE ROWNUM <= 5 ORDER BY ID DESC"_s
         << QStringList{u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s};
+    QTest::newRow("top rows of a sorted subquery")
+        << u"SELECT ID FROM (SELECT ID FROM N ORDER BY ID DESC) WHERE ROWNUM <= 2"_s
+        << QStringList{u"5"_s, u"4"_s};
     QTest::newRow("ROWNUM as a column")
         << u"SELECT ROWNUM FROM N WHERE ID <= 2"_s << QStringList{u"1,00"_s, u"2,00"_s};
     QTest::newRow("CONNECT BY LEVEL makes rows")
