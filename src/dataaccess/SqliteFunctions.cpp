@@ -787,8 +787,16 @@ void asciiFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     });
 }
 
-// A pattern of REGEXP_*, with Oracle's match parameter (i, c, n, m, x).
-QRegularExpression regularExpression(sqlite3_value* pattern, sqlite3_value* flags) {
+// A compiled pattern, kept with the statement while the pattern stays the same.
+struct CachedExpression {
+    QString pattern;
+    QRegularExpression::PatternOptions options;
+    QRegularExpression expression;
+};
+
+// The pattern argument of REGEXP_*, with Oracle's match parameter (i, c, n, m, x).
+QRegularExpression regularExpression(sqlite3_context* context, sqlite3_value** argv,
+                                     int patternArgument, sqlite3_value* flags) {
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (flags && sqlite3_value_type(flags) != SQLITE_NULL) {
         for (const QChar flag : textOf(flags)) {
@@ -806,16 +814,24 @@ QRegularExpression regularExpression(sqlite3_value* pattern, sqlite3_value* flag
                 throw OracleError{"ORA-01760: illegal argument for function"};
         }
     }
-    QRegularExpression expression(textOf(pattern), options);
+    const QString pattern = textOf(argv[patternArgument]);
+    const auto* cached =
+        static_cast<const CachedExpression*>(sqlite3_get_auxdata(context, patternArgument));
+    if (cached && cached->pattern == pattern && cached->options == options)
+        return cached->expression;
+    QRegularExpression expression(pattern, options);
     if (!expression.isValid())
         throw OracleError{"ORA-12725: unmatched parentheses in regular expression"};
+    sqlite3_set_auxdata(context, patternArgument,
+                        new CachedExpression{pattern, options, expression},
+                        [](void* p) { delete static_cast<CachedExpression*>(p); });
     return expression;
 }
 
 void regexpLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     reportingErrors(context, std::min(argc, 2), argv, [&] {
         const QRegularExpression expression =
-            regularExpression(argv[1], argc > 2 ? argv[2] : nullptr);
+            regularExpression(context, argv, 1, argc > 2 ? argv[2] : nullptr);
         sqlite3_result_int(context, expression.match(textOf(argv[0])).hasMatch() ? 1 : 0);
     });
 }
@@ -825,7 +841,7 @@ void regexpSubstrFunction(sqlite3_context* context, int argc, sqlite3_value** ar
     reportingErrors(context, std::min(argc, 4), argv, [&] {
         const QString text = textOf(argv[0]);
         const QRegularExpression expression =
-            regularExpression(argv[1], argc > 4 ? argv[4] : nullptr);
+            regularExpression(context, argv, 1, argc > 4 ? argv[4] : nullptr);
         const int position = argc > 2 ? integerOf(argv[2]) : 1;
         const int occurrence = argc > 3 ? integerOf(argv[3]) : 1;
         const int group = argc > 5 ? integerOf(argv[5]) : 0;
@@ -851,7 +867,7 @@ void regexpReplaceFunction(sqlite3_context* context, int argc, sqlite3_value** a
         if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
             return resultText(context, text);
         const QRegularExpression expression =
-            regularExpression(argv[1], argc > 5 ? argv[5] : nullptr);
+            regularExpression(context, argv, 1, argc > 5 ? argv[5] : nullptr);
         const QString replacement = argc > 2 ? textOf(argv[2]) : QString();
         const int position = argc > 3 ? integerOf(argv[3]) : 1;
         const int occurrence = argc > 4 ? integerOf(argv[4]) : 0;

@@ -345,6 +345,9 @@ void tst_OracleExpressions::rownumLimitsRows_data() {
     QTest::newRow("top rows of a sorted subquery")
         << u"SELECT ID FROM (SELECT ID FROM N ORDER BY ID DESC) WHERE ROWNUM <= 2"_s
         << QStringList{u"5"_s, u"4"_s};
+    QTest::newRow("REGEXP_REPLACE on every row")
+        << u"SELECT REGEXP_REPLACE('a' || ID || 'b', '[0-9]', '#') FROM N WHERE ID < 3 ORDER BY ID"_s
+        << QStringList{u"a#b"_s, u"a#b"_s};
     QTest::newRow("ROWNUM as a column")
         << u"SELECT ROWNUM FROM N WHERE ID <= 2"_s << QStringList{u"1,00"_s, u"2,00"_s};
     QTest::newRow("CONNECT BY LEVEL makes rows")
