@@ -239,6 +239,8 @@ struct Rules {
     QStringView concat;           // a || b
     QStringView divide;           // a / b as a function; empty for the operator
     QStringView nullSafeEquals;   // the comparison of DECODE, under which NULL matches NULL
+    QStringView dateLiteral;      // DATE 'yyyy-mm-dd': what comes before the literal, and after
+    QStringView dateLiteralEnd;
     std::span<const FunctionRule> functions; // calls written by a rule of the backend
     std::span<const Rename> renames;         // functions the backend knows by another name
     bool subqueryNeedsAlias;                 // a subquery in FROM must have a name
@@ -370,6 +372,11 @@ private:
             write(m_tokens.isWord(value, "NEXTVAL"_L1) ? m_rules.nextValue : m_rules.currentValue);
             write(QString(u"('"_s + escaped(m_tokens[i].text.toString(), u'\'') + u"')"_s));
             return value + 1;
+        } else if (m_expressions && isDateLiteral(i)) {
+            write(m_rules.dateLiteral);
+            write(m_tokens[next].text);
+            write(m_rules.dateLiteralEnd);
+            return next + 1;
         } else if (m_expressions && isKeyword(word, "ROWNUM"_L1) && unqualified()) {
             write(u"ROW_NUMBER() OVER ()");
         } else if (isKeyword(word, "MINUS"_L1) && unqualified()) {
@@ -382,6 +389,14 @@ private:
             write(word);
         }
         return i + 1;
+    }
+
+    // Whether the word at i starts an ANSI date literal, DATE 'yyyy-mm-dd'.
+    bool isDateLiteral(int i) const {
+        const int literal = m_tokens.next(i);
+        return m_tokens.isWord(i, "DATE"_L1) && literal < m_tokens.size() &&
+               m_tokens[literal].type == TokenType::String &&
+               !m_tokens.isPunctuation(m_tokens.previous(i), u'.');
     }
 
     QStringView renamedFunction(QStringView word) const {
@@ -445,6 +460,8 @@ private:
         case TokenType::Word:
             if (m_tokens.isWord(i, "CASE"_L1))
                 return caseEnd(i, end);
+            if (isDateLiteral(i))
+                return m_tokens.next(i) < end ? m_tokens.next(i) + 1 : -1;
             if (isOperatorKeyword(i))
                 return -1;
             [[fallthrough]];
@@ -1781,6 +1798,8 @@ const Rules sqliteRules{
     .concat = u"CONCAT",
     .divide = u"ORA_DIV",
     .nullSafeEquals = u" IS ",
+    .dateLiteral = u"TO_DATE(",
+    .dateLiteralEnd = u", 'YYYY-MM-DD')",
     .functions = sqliteFunctions,
     .renames = {},
     .subqueryNeedsAlias = false,
@@ -2074,6 +2093,8 @@ const Rules postgresRules{
     .concat = u"pg_temp.ora_concat",
     .divide = {},
     .nullSafeEquals = u" IS NOT DISTINCT FROM ",
+    .dateLiteral = u"CAST(TO_TIMESTAMP(",
+    .dateLiteralEnd = u", 'YYYY-MM-DD') AS TIMESTAMP(0))",
     .functions = postgresFunctions,
     .renames = postgresRenames,
     .subqueryNeedsAlias = true,

@@ -100,6 +100,9 @@ void tst_OracleExpressions::expression_data() {
     row("date plus days and hours", u"TO_CHAR("_s + d + u" + 1.5, 'DD.MM.YYYY HH24:MI')"_s,
         u"07.03.2026 02:07"_s);
     row("date minus days", u"TO_CHAR("_s + d + u" - 5, 'DD.MM.YYYY')"_s, u"28.02.2026"_s);
+    row("date literal plus a day", u"TO_CHAR(DATE '2026-03-05' + 1, 'DD.MM.YYYY')"_s,
+        u"06.03.2026"_s);
+    row("date literals subtracted", u"DATE '2026-03-05' - DATE '2026-03-01'"_s, u"4,00"_s);
     row("SYSDATE minus itself", u"SYSDATE - SYSDATE"_s, u"0,00"_s);
     row("ADD_MONTHS to a shorter month",
         u"TO_CHAR(ADD_MONTHS(TO_DATE('31.01.2026','DD.MM.YYYY'), 1), 'DD.MM.YYYY')"_s,
