@@ -1,6 +1,7 @@
 #include "PostgresBackend.h"
 
 #include "OracleError.h"
+#include "PostgresFunctions.h"
 
 #include <QDateTime>
 #include <QLibrary>
@@ -98,22 +99,6 @@ QString reportedName(const char* name) {
     return text == text.toLower() ? text.toUpper() : text;
 }
 
-// Oracle's TRUNC takes dates and numbers; PostgreSQL's trunc takes numbers only.
-const char* const truncFunctions[] = {
-    "CREATE FUNCTION pg_temp.trunc(timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE "
-    "AS 'SELECT date_trunc(''day'', $1)::timestamp(0)'",
-    "CREATE FUNCTION pg_temp.trunc(timestamp, text) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE "
-    "AS $$SELECT date_trunc(CASE upper($2) WHEN 'MM' THEN 'month' WHEN 'MON' THEN 'month' "
-    "WHEN 'MONTH' THEN 'month' WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'YY' THEN "
-    "'year' ELSE 'day' END, $1)::timestamp(0)$$",
-    "CREATE FUNCTION pg_temp.trunc(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE "
-    "AS 'SELECT pg_catalog.trunc($1)'",
-    "CREATE FUNCTION pg_temp.trunc(numeric, integer) RETURNS numeric LANGUAGE sql IMMUTABLE "
-    "AS 'SELECT pg_catalog.trunc($1, $2)'",
-    "CREATE FUNCTION pg_temp.trunc(double precision) RETURNS double precision LANGUAGE sql "
-    "IMMUTABLE AS 'SELECT pg_catalog.trunc($1)'",
-};
-
 } // namespace
 
 PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connectionName) {
@@ -150,8 +135,12 @@ PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connecti
             // The server does not know the zone by that name: its own stays.
         }
     }
-    for (const char* function : truncFunctions)
-        execute(QString::fromLatin1(function));
+    execute(postgresOracleFunctions());
+    // A script's failure need not reach the driver; what the session has tells.
+    if (lookup(postgresOracleFunctionsCheck(), {}) != QLatin1String("true"))
+        throw EOracleError(QStringLiteral("Cannot open the database %1: the session's SQL "
+                                          "functions could not be created")
+                               .arg(url.displayText()));
 }
 
 PostgresBackend::~PostgresBackend() {

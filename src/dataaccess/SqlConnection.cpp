@@ -40,7 +40,8 @@ std::unique_ptr<SqlBackend> openBackend(const DatabaseUrl& url) {
 
 } // namespace
 
-SqlConnection::SqlConnection(const DatabaseUrl& url) : url_(url), backend_(openBackend(url)) {}
+SqlConnection::SqlConnection(const DatabaseUrl& url)
+    : url_(url), backend_(openBackend(url)), rewrites_(backend_->dialect()) {}
 
 SqlConnection::~SqlConnection() {
     if (transaction_ && !lost_) {
@@ -177,12 +178,13 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
 ResultSet SqlConnection::execute(const QString& oracleSql,
                                  const QHash<QString, QVariant>& variables) {
     throwWhenLost(oracleSql);
-    SqlDialect::Rewrite rewrite;
+    const SqlDialect::Rewrite* found = nullptr;
     try {
-        rewrite = SqlDialect::rewrite(oracleSql, backend_->dialect());
+        found = &rewrites_.rewrite(oracleSql);
     } catch (const SqlDialect::Error& error) {
         throw EOracleError(QString::fromUtf8(error.what()), oracleSql);
     }
+    const SqlDialect::Rewrite& rewrite = *found;
     ResultSet result;
     const bool changes = rewrite.kind == SqlDialect::StatementKind::Dml ||
                          rewrite.kind == SqlDialect::StatementKind::Ddl;

@@ -3,6 +3,7 @@
 #include "DatabaseUrl.h"
 #include "OracleError.h"
 #include "ResultSet.h"
+#include "RewriteCache.h"
 #include "SqlDialect.h"
 
 #include <QHash>
@@ -66,6 +67,7 @@ private:
 
     DatabaseUrl url_;
     std::unique_ptr<SqlBackend> backend_;
+    RewriteCache rewrites_;
     bool transaction_ = false;
     bool lost_ = false;
     QString lostReason_;

@@ -1,5 +1,8 @@
 #include "SqlDialect.h"
 
+#include "DateFormat.h"
+#include "NumberFormat.h"
+#include "PostgresFormat.h"
 #include "SqlTokenizer.h"
 
 #include <QStringBuilder>
@@ -8,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace SqlDialect {
@@ -197,11 +201,28 @@ private:
     std::vector<int> m_closing; // for each '(' the index of its ')', else -1
 };
 
+QString escaped(const QString& text, QChar quote);
+
 class Emitter;
 struct TableDefinition;
 using TableRule = std::vector<Statement> (*)(const TableDefinition&, Emitter&);
 // Writes a call whose arguments are the group opened at the token `open`.
 using CallRule = void (*)(int open, Emitter&);
+
+// Writes CREATE or DROP SEQUENCE of the sequence named, its first value and its step.
+using SequenceRule = std::vector<Statement> (*)(const Token& name, qint64 start, qint64 step);
+
+// A function that a backend writes by a rule of its own.
+struct FunctionRule {
+    QLatin1StringView name;
+    CallRule rule;
+};
+
+// An Oracle function and the backend's function of the same meaning.
+struct Rename {
+    QLatin1StringView name;
+    QStringView backendName;
+};
 
 // What one backend makes of the Oracle constructs the rewriter recognises.
 struct Rules {
@@ -213,10 +234,24 @@ struct Rules {
     QStringView rowid;            // the pseudo-column ROWID
     QStringView trunc;            // the function TRUNC
     CallRule toDate;              // TO_DATE(...); null keeps the call as it is
-    bool upperCaseWords;          // unquoted words are written in upper case
-    TableRule createTable;        // CREATE TABLE t (...)
-    TableRule addColumns;         // ALTER TABLE t ADD (...)
-    TableRule modifyColumns;      // ALTER TABLE t MODIFY (...)
+    QStringView add;              // a + b as a function of two arguments
+    QStringView subtract;         // a - b
+    QStringView concat;           // a || b
+    QStringView divide;           // a / b as a function; empty for the operator
+    QStringView nullSafeEquals;   // the comparison of DECODE, under which NULL matches NULL
+    QStringView dateLiteral;      // DATE 'yyyy-mm-dd': what comes before the literal, and after
+    QStringView dateLiteralEnd;
+    std::span<const FunctionRule> functions; // calls written by a rule of the backend
+    std::span<const Rename> renames;         // functions the backend knows by another name
+    bool subqueryNeedsAlias;                 // a subquery in FROM must have a name
+    QStringView nextValue;                   // the function of sequence.NEXTVAL, of its name
+    QStringView currentValue;                // the function of sequence.CURRVAL
+    SequenceRule createSequence;             // CREATE SEQUENCE s [START WITH n] [INCREMENT BY m]
+    SequenceRule dropSequence;               // DROP SEQUENCE s
+    bool upperCaseWords;                     // unquoted words are written in upper case
+    TableRule createTable;                   // CREATE TABLE t (...)
+    TableRule addColumns;                    // ALTER TABLE t ADD (...)
+    TableRule modifyColumns;                 // ALTER TABLE t MODIFY (...)
 };
 
 // A FROM item of a query that outer-joins with (+).
@@ -229,9 +264,11 @@ struct JoinedTable {
 // Writes the backend text of token ranges: the expression rules and the query-block rewrites.
 class Emitter {
 public:
-    Emitter(const TokenStream& tokens, const Rules& rules) : m_tokens(tokens), m_rules(rules) {}
+    Emitter(const TokenStream& tokens, const Rules& rules, bool expressions)
+        : m_tokens(tokens), m_rules(rules), m_expressions(expressions) {}
 
     const TokenStream& tokens() const { return m_tokens; }
+    const Rules& rules() const { return m_rules; }
 
     // Writes tokens [begin, end), which must not cut a parenthesised group.
     void emitRange(int begin, int end) {
@@ -241,6 +278,9 @@ public:
                 i = emitQueryBlock(i, end);
             else if (token.type == TokenType::Word && isKeyword(token.text, "RETURNING"_L1))
                 i = emitReturning(i, end);
+            else if (const int chainEnd = m_expressions ? emitOperatorChain(i, end) : -1;
+                     chainEnd >= 0)
+                i = chainEnd;
             else
                 i = emitToken(i);
         }
@@ -248,6 +288,7 @@ public:
     void emitRange(Range range) { emitRange(range.begin, range.end); }
     // Writes text of the rewriter's own.
     void append(QStringView text) { write(text); }
+    void append(const QString& text) { write(text); }
     // The statement written so far; the next one starts empty.
     Statement take() {
         flush();
@@ -273,10 +314,15 @@ private:
             write(token.text);
             m_lineCommentOpen = true;
             break;
+        case TokenType::String:
+            // Oracle's empty string is NULL.
+            write(m_expressions && token.text.size() == 2 ? u"NULL" : token.text);
+            break;
         default:
             if (m_tokens.opensGroup(i))
                 return emitGroup(i);
-            write(token.text);
+            // Oracle divides numbers exactly, also integers.
+            write(m_expressions && token.isPunctuation(u'/') ? u"* 1.0 /" : token.text);
         }
         return i + 1;
     }
@@ -312,6 +358,27 @@ private:
         } else if (m_rules.toDate && isKeyword(word, "TO_DATE"_L1) && call()) {
             m_rules.toDate(next, *this);
             return m_tokens.closing(next) + 1;
+        } else if (const CallRule rule = m_expressions && call() ? functionRule(word) : nullptr) {
+            rule(next, *this);
+            return m_tokens.closing(next) + 1;
+        } else if (const QStringView renamed =
+                       m_expressions && call() ? renamedFunction(word) : QStringView();
+                   !renamed.isEmpty()) {
+            write(renamed);
+        } else if (const int value = m_tokens.next(next);
+                   m_expressions && qualifier && !m_tokens.isPunctuation(previous, u'.') &&
+                   m_tokens.isAnyWord(value, {"NEXTVAL"_L1, "CURRVAL"_L1})) {
+            // sequence.NEXTVAL is a call of the backend's function with the sequence's name.
+            write(m_tokens.isWord(value, "NEXTVAL"_L1) ? m_rules.nextValue : m_rules.currentValue);
+            write(QString(u"('"_s + escaped(m_tokens[i].text.toString(), u'\'') + u"')"_s));
+            return value + 1;
+        } else if (m_expressions && isDateLiteral(i)) {
+            write(m_rules.dateLiteral);
+            write(m_tokens[next].text);
+            write(m_rules.dateLiteralEnd);
+            return next + 1;
+        } else if (m_expressions && isKeyword(word, "ROWNUM"_L1) && unqualified()) {
+            write(u"ROW_NUMBER() OVER ()");
         } else if (isKeyword(word, "MINUS"_L1) && unqualified()) {
             write(u"EXCEPT");
         } else if (isKeyword(word, "ROWID"_L1) && !qualifier) {
@@ -322,6 +389,213 @@ private:
             write(word);
         }
         return i + 1;
+    }
+
+    // Whether the word at i starts an ANSI date literal, DATE 'yyyy-mm-dd'.
+    bool isDateLiteral(int i) const {
+        const int literal = m_tokens.next(i);
+        return m_tokens.isWord(i, "DATE"_L1) && literal < m_tokens.size() &&
+               m_tokens[literal].type == TokenType::String &&
+               !m_tokens.isPunctuation(m_tokens.previous(i), u'.');
+    }
+
+    QStringView renamedFunction(QStringView word) const {
+        for (const Rename& rename : m_rules.renames)
+            if (isKeyword(word, rename.name))
+                return rename.backendName;
+        return {};
+    }
+
+    CallRule functionRule(QStringView word) const {
+        for (const FunctionRule& function : m_rules.functions)
+            if (isKeyword(word, function.name))
+                return function.rule;
+        return nullptr;
+    }
+
+    // Words that cannot begin or end an operand of an arithmetic operator.
+    bool isOperatorKeyword(int i) const {
+        return m_tokens.isAnyWord(
+            i,
+            {"SELECT"_L1,  "FROM"_L1,      "WHERE"_L1,  "AND"_L1,       "OR"_L1,     "NOT"_L1,
+             "AS"_L1,      "ON"_L1,        "IN"_L1,     "IS"_L1,        "LIKE"_L1,   "BETWEEN"_L1,
+             "WHEN"_L1,    "THEN"_L1,      "ELSE"_L1,   "END"_L1,       "BY"_L1,     "GROUP"_L1,
+             "ORDER"_L1,   "HAVING"_L1,    "UNION"_L1,  "INTERSECT"_L1, "MINUS"_L1,  "EXCEPT"_L1,
+             "ALL"_L1,     "DISTINCT"_L1,  "INTO"_L1,   "VALUES"_L1,    "SET"_L1,    "JOIN"_L1,
+             "LEFT"_L1,    "RIGHT"_L1,     "INNER"_L1,  "OUTER"_L1,     "FULL"_L1,   "CROSS"_L1,
+             "CONNECT"_L1, "START"_L1,     "PRIOR"_L1,  "ESCAPE"_L1,    "ASC"_L1,    "DESC"_L1,
+             "NULLS"_L1,   "FOR"_L1,       "WITH"_L1,   "EXISTS"_L1,    "ANY"_L1,    "SOME"_L1,
+             "DEFAULT"_L1, "RETURNING"_L1, "UPDATE"_L1, "DELETE"_L1,    "INSERT"_L1, "UNIQUE"_L1});
+    }
+
+    // Whether the token ends an operand, so that a '+' or '-' after it is binary.
+    bool endsOperand(int i) const {
+        if (i < 0)
+            return false;
+        switch (m_tokens[i].type) {
+        case TokenType::Number:
+        case TokenType::String:
+        case TokenType::BindVariable:
+        case TokenType::QuotedIdentifier:
+            return true;
+        case TokenType::Word:
+            return !isOperatorKeyword(i) || m_tokens.isWord(i, "END"_L1);
+        default:
+            return m_tokens.isPunctuation(i, u')');
+        }
+    }
+
+    // The token after the factor at i (signs, then a literal, a name, a call, a group or a
+    // CASE expression); -1 when no factor starts there.
+    int factorEnd(int i, int end) const {
+        while (i < end && (m_tokens.isPunctuation(i, u'+') || m_tokens.isPunctuation(i, u'-')))
+            i = m_tokens.next(i);
+        if (i >= end)
+            return -1;
+        switch (m_tokens[i].type) {
+        case TokenType::Number:
+        case TokenType::String:
+        case TokenType::BindVariable:
+            return i + 1;
+        case TokenType::Word:
+            if (m_tokens.isWord(i, "CASE"_L1))
+                return caseEnd(i, end);
+            if (isDateLiteral(i))
+                return m_tokens.next(i) < end ? m_tokens.next(i) + 1 : -1;
+            if (isOperatorKeyword(i))
+                return -1;
+            [[fallthrough]];
+        case TokenType::QuotedIdentifier: {
+            int last = i;
+            for (int dot = m_tokens.next(last);
+                 m_tokens.isPunctuation(dot, u'.') && m_tokens.isIdentifier(m_tokens.next(dot)) &&
+                 m_tokens.next(dot) < end;
+                 dot = m_tokens.next(last))
+                last = m_tokens.next(dot);
+            const int call = m_tokens.next(last);
+            return call < end && m_tokens.opensGroup(call) ? m_tokens.closing(call) + 1 : last + 1;
+        }
+        default:
+            return m_tokens.opensGroup(i) && m_tokens.closing(i) < end ? m_tokens.closing(i) + 1
+                                                                       : -1;
+        }
+    }
+
+    // The token after the END of the CASE at i; -1 when it has none before `end`.
+    int caseEnd(int i, int end) const {
+        int depth = 0;
+        for (; i < end; i = m_tokens.after(i)) {
+            if (m_tokens.isWord(i, "CASE"_L1))
+                ++depth;
+            else if (m_tokens.isWord(i, "END"_L1) && --depth == 0)
+                return i + 1;
+        }
+        return -1;
+    }
+
+    // The token after the term at i: factors joined by '*' and '/'; -1 when none starts there.
+    int termEnd(int i, int end) const {
+        int after = factorEnd(i, end);
+        while (after >= 0) {
+            const int op = m_tokens.next(after - 1);
+            if (op >= end ||
+                !(m_tokens.isPunctuation(op, u'*') || m_tokens.isPunctuation(op, u'/')))
+                break;
+            const int factor = factorEnd(m_tokens.next(op), end);
+            if (factor < 0)
+                break;
+            after = factor;
+        }
+        return after;
+    }
+
+    QStringView additiveFunction(int i) const {
+        if (m_tokens.isPunctuation(i, u'+'))
+            return m_rules.add;
+        if (m_tokens.isPunctuation(i, u'-'))
+            return m_rules.subtract;
+        if (m_tokens[i].type == TokenType::Punctuation && m_tokens[i].text == u"||")
+            return m_rules.concat;
+        return {};
+    }
+
+    // Terms joined by '+', '-' and '||' (one precedence in Oracle, left to right) become calls
+    // of the backend's functions, which know dates and Oracle's NULL: a - b || c is
+    // CONCAT(SUB(a, b), c). Returns the token after the chain; -1 when there is none at i.
+    int emitOperatorChain(int first, int end) {
+        const Token& token = m_tokens[first];
+        if (token.isTrivia() || endsOperand(m_tokens.previous(first)))
+            return -1;
+        int after = termEnd(first, end);
+        if (after < 0)
+            return -1;
+        std::vector<Range> operands{{first, after}};
+        std::vector<QStringView> functions;
+        for (;;) {
+            const int op = m_tokens.next(after - 1);
+            if (op >= end)
+                break;
+            const QStringView function = additiveFunction(op);
+            const int operand = m_tokens.next(op);
+            const int operandEnd = function.isEmpty() ? -1 : termEnd(operand, end);
+            if (operandEnd < 0)
+                break;
+            functions.push_back(function);
+            operands.push_back({operand, operandEnd});
+            after = operandEnd;
+        }
+        if (functions.empty() && divisions(operands.front()).empty())
+            return -1;
+        for (auto function = functions.rbegin(); function != functions.rend(); ++function) {
+            write(*function);
+            write(u"(");
+        }
+        emitTerm(operands.front());
+        for (std::size_t k = 1; k < operands.size(); ++k) {
+            write(u", ");
+            emitTerm(operands[k]);
+            write(u")");
+        }
+        return after;
+    }
+
+    // The '/' between the factors of a term, when the backend divides by a function.
+    std::vector<int> divisions(Range term) const {
+        std::vector<int> found;
+        if (m_rules.divide.isEmpty())
+            return found;
+        for (int after = factorEnd(term.begin, term.end); after >= 0 && after < term.end;) {
+            const int op = m_tokens.next(after - 1);
+            if (op >= term.end)
+                break;
+            if (m_tokens.isPunctuation(op, u'/'))
+                found.push_back(op);
+            after = factorEnd(m_tokens.next(op), term.end);
+        }
+        return found;
+    }
+
+    // A term; with a division function a * b / c is DIV(a * b, c), which refuses a zero divisor
+    // as Oracle does.
+    void emitTerm(Range term) {
+        const std::vector<int> slashes = divisions(term);
+        if (slashes.empty())
+            return emitRange(term);
+        for (std::size_t k = 0; k < slashes.size(); ++k) {
+            write(m_rules.divide);
+            write(u"(");
+        }
+        int begin = term.begin;
+        for (const int slash : slashes) {
+            emitRange(m_tokens.trimmed({begin, slash}));
+            write(u", ");
+            begin = slash + 1;
+            const int divisorEnd = factorEnd(m_tokens.next(slash), term.end);
+            emitRange(m_tokens.trimmed({begin, divisorEnd}));
+            write(u")");
+            begin = divisorEnd;
+        }
+        emitRange(begin, term.end);
     }
 
     // Whether the bind variable at i is compared with ROWID: "ROWID = :X" or ":X = ROWID".
@@ -371,16 +645,55 @@ private:
             const int whereEnd = tail >= 0 ? tail : blockEnd;
             const int fromEnd = where >= 0 ? where : whereEnd;
             emitToken(from);
-            if (where >= 0 && hasOuterJoin({where + 1, whereEnd})) {
-                emitOuterJoins({from + 1, where}, {where + 1, whereEnd});
+            if (m_expressions && where >= 0 && hasRownum({where + 1, whereEnd})) {
+                emitRowLimit(select, {from + 1, where}, {where + 1, whereEnd}, tail, blockEnd);
+            } else if (m_expressions && m_tokens.isWord(tail, "CONNECT"_L1)) {
+                emitLevelRows({from + 1, fromEnd}, where, tail, blockEnd);
             } else {
-                emitFromList({from + 1, fromEnd});
-                emitRange(fromEnd, whereEnd);
+                if (where >= 0 && hasOuterJoin({where + 1, whereEnd})) {
+                    emitOuterJoins({from + 1, where}, {where + 1, whereEnd});
+                } else {
+                    emitFromList({from + 1, fromEnd});
+                    emitRange(fromEnd, whereEnd);
+                }
+                emitRange(whereEnd, blockEnd);
             }
-            emitRange(whereEnd, blockEnd);
         }
         m_dropMarkers = outerDropMarkers;
         return blockEnd;
+    }
+
+    // FROM DUAL [WHERE c] CONNECT BY LEVEL <= n, which offices use to make n rows: a recursive
+    // query of the levels 1 to n stands for DUAL, LEVEL one of its columns.
+    void emitLevelRows(Range fromList, int where, int connect, int blockEnd) {
+        const int by = m_tokens.next(connect);
+        const int level = m_tokens.next(by);
+        const int op = m_tokens.next(level);
+        int clauseEnd = blockEnd;
+        for (int i = m_tokens.next(op); i < blockEnd; i = m_tokens.after(i)) {
+            if (m_tokens.isAnyWord(i, {"ORDER"_L1, "GROUP"_L1, "HAVING"_L1})) {
+                clauseEnd = i;
+                break;
+            }
+        }
+        const int table = m_tokens.firstIn(fromList);
+        const bool fromDual =
+            m_tokens.isWord(table, "DUAL"_L1) && m_tokens.lastIn(fromList) == table;
+        const bool comparison = op < blockEnd && m_tokens[op].type == TokenType::Punctuation &&
+                                (m_tokens[op].text == u"<=" || m_tokens[op].text == u"<");
+        if (!m_tokens.isWord(by, "BY"_L1) || !m_tokens.isWord(level, "LEVEL"_L1) || !comparison ||
+            !fromDual || m_tokens.next(op) >= clauseEnd)
+            fail(u"CONNECT BY: only SELECT ... FROM DUAL CONNECT BY LEVEL <= n is supported, "
+                 "position %1"_s.arg(m_tokens[connect].offset + 1));
+        write(u" (WITH RECURSIVE ora_levels(LEVEL) AS (SELECT 1 UNION ALL SELECT LEVEL + 1 FROM "
+              "ora_levels WHERE LEVEL + 1 ");
+        write(m_tokens[op].text);
+        write(u" (");
+        emitRange(m_tokens.trimmed({m_tokens.next(op), clauseEnd}));
+        write(u")) SELECT LEVEL, 'X' AS DUMMY FROM ora_levels) DUAL ");
+        if (where >= 0)
+            emitRange(where, connect);
+        emitRange(clauseEnd, blockEnd);
     }
 
     bool isSetOperator(int i) const {
@@ -410,12 +723,49 @@ private:
                 emitRange(item.begin, last + 1);
                 write(u" AS ROWID");
                 emitRange(last + 1, item.end);
+            } else if (m_expressions && !hasAlias(item) && isRewrittenExpression(item)) {
+                // The column keeps the name Oracle gives it: the expression as written.
+                const Range expression = m_tokens.trimmed(item);
+                emitRange(item.begin, expression.end);
+                // Oracle's names have at most 30 characters.
+                const QString name =
+                    m_tokens.text(expression)
+                        .first(std::min<qsizetype>(30, m_tokens.text(expression).size()))
+                        .toString();
+                write(QString(u" AS \"" % escaped(name, u'"') % u'"'));
+                emitRange(expression.end, item.end);
             } else {
                 emitRange(item);
             }
             if (item.end < list.end)
                 emitToken(item.end);
         }
+    }
+
+    // Whether a select item ends in an alias: "expression alias" or "expression AS alias".
+    bool hasAlias(Range item) const {
+        const int last = m_tokens.lastIn(item);
+        const int before = m_tokens.previous(last);
+        if (before < item.begin || !m_tokens.isIdentifier(last) || isOperatorKeyword(last))
+            return false;
+        return m_tokens.isWord(before, "AS"_L1) || endsOperand(before);
+    }
+
+    // Whether the rewrite changes the text of an expression beyond the case of its words.
+    bool isRewrittenExpression(Range item) const {
+        for (int i = item.begin; i < item.end; ++i) {
+            const Token& token = m_tokens[i];
+            if ((token.type == TokenType::String && token.text.size() == 2) ||
+                token.isPunctuation(u'/') || token.isPunctuation(u'+') ||
+                token.isPunctuation(u'-') || token.text == u"||")
+                return true;
+            if (token.type == TokenType::Word &&
+                (isKeyword(token.text, "ROWNUM"_L1) || isKeyword(token.text, "NEXTVAL"_L1) ||
+                 isKeyword(token.text, "CURRVAL"_L1) || functionRule(token.text) ||
+                 !renamedFunction(token.text).isEmpty()))
+                return true;
+        }
+        return false;
     }
 
     // "ROWID" or "qualifier.ROWID" without an alias.
@@ -438,6 +788,13 @@ private:
 
     void emitFromItem(Range item) {
         const int first = m_tokens.firstIn(item);
+        if (m_rules.subqueryNeedsAlias && m_tokens.isSubquery(first) &&
+            m_tokens.lastIn(item) == m_tokens.closing(first)) {
+            // Oracle names a subquery of the FROM list only when it is referred to.
+            emitRange(item.begin, m_tokens.closing(first) + 1);
+            write(QString(u" AS ora_subquery_"_s + QString::number(++m_subqueries)));
+            return emitRange(m_tokens.closing(first) + 1, item.end);
+        }
         if (!m_tokens.isWord(first, "DUAL"_L1) ||
             m_tokens.isPunctuation(m_tokens.next(first), u'.'))
             return emitRange(item.begin, item.end);
@@ -446,6 +803,104 @@ private:
         if (m_tokens.lastIn(item) == first)
             write(u" DUAL");
         emitRange(first + 1, item.end);
+    }
+
+    bool hasRownum(Range condition) const {
+        bool found = false;
+        m_tokens.visitCondition(condition, [&](int i) {
+            found = found || (m_tokens.isWord(i, "ROWNUM"_L1) &&
+                              !m_tokens.isPunctuation(m_tokens.previous(i), u'.'));
+        });
+        return found;
+    }
+
+    [[noreturn]] void failRownum(int at, QStringView reason) const {
+        fail(u"ROWNUM: %1, position %2"_s.arg(reason).arg(m_tokens[at].offset + 1));
+    }
+
+    // FROM ... WHERE c AND ROWNUM <= n [ORDER BY ...] becomes FROM ... WHERE c [ORDER BY ...]
+    // LIMIT n: any n rows, which is what Oracle gives, sorted afterwards.
+    void emitRowLimit(int select, Range fromList, Range whereBody, int tail, int blockEnd) {
+        int rownum = -1;
+        m_tokens.visitCondition(whereBody, [&](int i) {
+            if (rownum < 0 && m_tokens.isWord(i, "ROWNUM"_L1))
+                rownum = i;
+        });
+        bool hasOr = false;
+        std::vector<Range> remaining;
+        int limit = -1;
+        for (const Range part : topLevelConjuncts(whereBody, &hasOr)) {
+            const Range tokens = m_tokens.trimmed(part);
+            if (hasRownum(tokens)) {
+                if (limit >= 0)
+                    failRownum(tokens.begin, u"only one ROWNUM condition is supported");
+                limit = rownumLimit(tokens);
+            } else {
+                remaining.push_back(tokens);
+            }
+        }
+        if (hasOr)
+            failRownum(rownum, u"a WHERE clause with OR is not supported");
+        const int distinct = m_tokens.next(select);
+        if (m_tokens.isAnyWord(distinct, {"DISTINCT"_L1, "UNIQUE"_L1}) ||
+            m_tokens.isWord(tail, "GROUP"_L1) || hasAggregate({select + 1, fromList.begin - 1}))
+            failRownum(rownum, u"not supported with DISTINCT, GROUP BY or an aggregate");
+        if (isSetOperator(m_tokens.previous(select)) ||
+            m_tokens.isWord(m_tokens.previous(select), "ALL"_L1) ||
+            (blockEnd < m_tokens.size() && isSetOperator(blockEnd)))
+            failRownum(rownum, u"not supported in a UNION, INTERSECT or MINUS");
+        if (hasOuterJoin(whereBody))
+            failRownum(rownum, u"not supported together with (+)");
+        const int whereEnd = whereBody.end;
+        if (remaining.empty()) {
+            emitFromList({fromList.begin, fromList.end});
+            write(u" ");
+        } else {
+            emitFromList(fromList);
+            emitToken(whereBody.begin - 1);
+            write(u" ");
+            emitJoined(remaining, u" AND ");
+            write(u" ");
+        }
+        emitRange(whereEnd, blockEnd);
+        write(u" LIMIT ");
+        const int op = m_tokens.next(limit);
+        const int value = m_tokens.next(op);
+        const QStringView comparison = m_tokens[op].text;
+        if (comparison == u"=") {
+            write(m_tokens[value].text == u"1" ? u"1" : u"0");
+        } else {
+            emitToken(value);
+            if (comparison == u"<")
+                write(u" - 1");
+        }
+    }
+
+    // The ROWNUM of "ROWNUM <= n", "ROWNUM < n" or "ROWNUM = 1" (n a number or a bind variable).
+    int rownumLimit(Range condition) const {
+        const int rownum = m_tokens.firstIn(condition);
+        const int op = m_tokens.next(rownum);
+        const int value = m_tokens.next(op);
+        const bool isLimit =
+            op < condition.end && m_tokens[op].type == TokenType::Punctuation &&
+            (m_tokens[op].text == u"<=" || m_tokens[op].text == u"<" || m_tokens[op].text == u"=");
+        const bool isValue =
+            isLimit && value < condition.end &&
+            (m_tokens[value].type == TokenType::Number ||
+             (m_tokens[value].type == TokenType::BindVariable && m_tokens[op].text != u"="));
+        if (!m_tokens.isWord(rownum, "ROWNUM"_L1) || !isLimit || !isValue ||
+            m_tokens.next(value) < condition.end)
+            failRownum(m_tokens.firstIn(condition),
+                       u"only ROWNUM <= n, ROWNUM < n and ROWNUM = 1 are supported in WHERE");
+        return rownum;
+    }
+
+    bool hasAggregate(Range list) const {
+        for (int i = list.begin; i < list.end; i = m_tokens.after(i))
+            if (m_tokens.isAnyWord(i, {"COUNT"_L1, "SUM"_L1, "AVG"_L1, "MIN"_L1, "MAX"_L1}) &&
+                m_tokens.opensGroup(m_tokens.next(i)))
+                return true;
+        return false;
     }
 
     bool hasOuterJoin(Range condition) const {
@@ -509,6 +964,15 @@ private:
 
     // The conditions joined by AND at the top level of a WHERE clause.
     std::vector<Range> conjuncts(Range condition) const {
+        bool hasOr = false;
+        std::vector<Range> result = topLevelConjuncts(condition, &hasOr);
+        if (hasOr)
+            failOuterJoinWithOr();
+        return result;
+    }
+
+    // The conditions joined by AND at the top level; *hasOr tells whether an OR is there too.
+    std::vector<Range> topLevelConjuncts(Range condition, bool* hasOr) const {
         std::vector<Range> result;
         int begin = condition.begin, openBetweens = 0, openCases = 0;
         for (int i = condition.begin; i < condition.end; i = m_tokens.after(i)) {
@@ -520,7 +984,7 @@ private:
             } else if (m_tokens.isWord(i, "BETWEEN"_L1)) {
                 ++openBetweens;
             } else if (m_tokens.isWord(i, "OR"_L1)) {
-                failOuterJoinWithOr();
+                *hasOr = true;
             } else if (m_tokens.isWord(i, "AND"_L1)) {
                 if (openBetweens > 0) {
                     --openBetweens;
@@ -666,6 +1130,8 @@ private:
     QStringList m_binds;
     bool m_lineCommentOpen = false; // the text ends in a "--" comment
     bool m_dropMarkers = false;     // writing an ON condition made of a (+) condition
+    const bool m_expressions;       // Oracle's expression semantics apply (queries and DML)
+    int m_subqueries = 0;           // subqueries of FROM lists given a name
 };
 
 // The size of VARCHAR2(n), VARCHAR(n), NVARCHAR2(n), CHAR(n) or NCHAR(n), also "n CHAR", "n BYTE".
@@ -972,6 +1438,352 @@ std::vector<Statement> sqliteModifyColumns(const TableDefinition& definition, Em
     return statements;
 }
 
+// The Oracle functions that need more than a name of the backend: the arguments of a call,
+// and the message for a call outside the supported subset.
+std::vector<Range> callArguments(const TokenStream& ts, int open) {
+    const Range arguments{open + 1, ts.closing(open)};
+    if (ts.firstIn(arguments) >= arguments.end)
+        return {};
+    std::vector<Range> items = ts.splitList(arguments);
+    for (Range& item : items)
+        item = ts.trimmed(item);
+    return items;
+}
+
+[[noreturn]] void failCall(const TokenStream& ts, int open, const QString& reason,
+                           qsizetype offset = -1) {
+    const Token& name = ts[ts.previous(open)];
+    fail(u"%1: %2, position %3"_s.arg(name.text.toString().toUpper(), reason)
+             .arg((offset >= 0 ? offset : name.offset) + 1));
+}
+
+std::vector<Range> argumentsBetween(const TokenStream& ts, int open, std::size_t least,
+                                    std::size_t most) {
+    std::vector<Range> arguments = callArguments(ts, open);
+    if (arguments.size() < least || arguments.size() > most)
+        failCall(ts, open,
+                 least == most ? u"needs %1 arguments"_s.arg(least)
+                               : u"needs %1 to %2 arguments"_s.arg(least).arg(most));
+    return arguments;
+}
+
+void emitParenthesized(Emitter& emitter, Range range) {
+    emitter.append(u"(");
+    emitter.emitRange(range);
+    emitter.append(u")");
+}
+
+// DECODE(e, s1, r1, ..., default) compares as Oracle does, NULL matching NULL.
+void decodeCall(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = callArguments(ts, open);
+    if (arguments.size() < 3)
+        failCall(ts, open, u"needs at least three arguments"_s);
+    emitter.append(u"(CASE");
+    std::size_t k = 1;
+    for (; k + 1 < arguments.size(); k += 2) {
+        emitter.append(u" WHEN ");
+        emitParenthesized(emitter, arguments[0]);
+        emitter.append(emitter.rules().nullSafeEquals);
+        emitParenthesized(emitter, arguments[k]);
+        emitter.append(u" THEN ");
+        emitter.emitRange(arguments[k + 1]);
+    }
+    if (k < arguments.size()) {
+        emitter.append(u" ELSE ");
+        emitter.emitRange(arguments[k]);
+    }
+    emitter.append(u" END)");
+}
+
+// NVL2(a, b, c): b when a is not NULL, else c.
+void nvl2Call(int open, Emitter& emitter) {
+    const std::vector<Range> arguments = argumentsBetween(emitter.tokens(), open, 3, 3);
+    emitter.append(u"(CASE WHEN ");
+    emitParenthesized(emitter, arguments[0]);
+    emitter.append(u" IS NOT NULL THEN ");
+    emitter.emitRange(arguments[1]);
+    emitter.append(u" ELSE ");
+    emitter.emitRange(arguments[2]);
+    emitter.append(u" END)");
+}
+
+void emitArguments(Emitter& emitter, const std::vector<Range>& arguments) {
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        if (k > 0)
+            emitter.append(u", ");
+        emitter.emitRange(arguments[k]);
+    }
+}
+
+// The string literal's text, its doubled quotes single.
+QString literalText(const Token& token) {
+    return token.text.sliced(1, token.text.size() - 2).toString().replace(u"''"_s, u"'"_s);
+}
+
+// Whether the range is a single string literal (a format model as offices write them).
+bool isLiteral(const TokenStream& ts, Range range) {
+    const int first = ts.firstIn(range);
+    return first < range.end && ts[first].type == TokenType::String && ts.next(first) >= range.end;
+}
+
+// The format model of TO_CHAR(x, 'model'), checked: dates when it has date elements, else
+// numbers. Position of an unsupported element in the statement.
+struct FormatModel {
+    bool date = false;
+    std::vector<DateFormat::Item> dateItems;
+    NumberFormat::Model number;
+};
+
+FormatModel formatModel(const TokenStream& ts, int open, Range argument) {
+    const Token& literal = ts[ts.firstIn(argument)];
+    const QString model = literalText(literal);
+    FormatModel result;
+    result.date = DateFormat::looksLikeDateModel(model);
+    // The offset in the model maps to the statement as long as the model has no doubled quote.
+    const auto position = [&](qsizetype offset) { return literal.offset + 1 + offset; };
+    try {
+        if (result.date)
+            result.dateItems = DateFormat::parse(model);
+        else
+            result.number = NumberFormat::parse(model);
+    } catch (const DateFormat::Error& error) {
+        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                 position(error.offset()));
+    } catch (const NumberFormat::Error& error) {
+        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                 position(error.offset()));
+    }
+    return result;
+}
+
+// TO_CHAR with a literal model is checked here, so that an unsupported element fails before
+// the statement runs; SQLite's TO_CHAR formats.
+// The language of TO_CHAR's third argument, a literal 'NLS_DATE_LANGUAGE = ...'.
+DateFormat::Language dateLanguage(const TokenStream& ts, int open,
+                                  const std::vector<Range>& arguments) {
+    if (arguments.size() < 3)
+        return DateFormat::Language::Slovenian;
+    const std::optional<DateFormat::Language> language =
+        isLiteral(ts, arguments[2])
+            ? DateFormat::languageOf(literalText(ts[ts.firstIn(arguments[2])]))
+            : std::nullopt;
+    if (!language)
+        failCall(ts, open,
+                 u"only 'NLS_DATE_LANGUAGE = SLOVENIAN|ENGLISH|AMERICAN' is supported as the third "
+                 "argument"_s,
+                 ts[arguments[2].begin].offset);
+    return *language;
+}
+
+// Checks the literal date model of TO_DATE(text, 'model'), naming an unsupported element.
+void checkDateModel(const TokenStream& ts, int open, Range argument) {
+    if (!isLiteral(ts, argument))
+        return;
+    const Token& literal = ts[ts.firstIn(argument)];
+    try {
+        (void)DateFormat::parse(literalText(literal));
+    } catch (const DateFormat::Error& error) {
+        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                 literal.offset + 1 + error.offset());
+    }
+}
+
+// TO_NUMBER(text, 'model') with its literal model checked, then written as `function`.
+void toNumberCall(int open, Emitter& emitter, QStringView function) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 2);
+    if (arguments.size() == 2 && isLiteral(ts, arguments[1])) {
+        const Token& literal = ts[ts.firstIn(arguments[1])];
+        try {
+            (void)NumberFormat::parse(literalText(literal));
+        } catch (const NumberFormat::Error& error) {
+            failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+                     literal.offset + 1 + error.offset());
+        }
+    }
+    emitter.append(function);
+    emitter.append(u"(");
+    emitArguments(emitter, arguments);
+    emitter.append(u")");
+}
+
+void sqliteToNumber(int open, Emitter& emitter) {
+    toNumberCall(open, emitter, u"TO_NUMBER");
+}
+
+// SQLite's TO_DATE reads the model; a literal one is checked before the statement runs.
+void sqliteToDate(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 2);
+    if (arguments.size() == 2)
+        checkDateModel(ts, open, arguments[1]);
+    emitter.append(u"TO_DATE(");
+    emitArguments(emitter, arguments);
+    emitter.append(u")");
+}
+
+void sqliteToChar(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 3);
+    (void)dateLanguage(ts, open, arguments);
+    if (arguments.size() >= 2 && isLiteral(ts, arguments[1]))
+        (void)formatModel(ts, open, arguments[1]);
+    emitter.append(u"TO_CHAR(");
+    emitArguments(emitter, arguments);
+    emitter.append(u")");
+}
+
+// GREATEST and LEAST are NULL when an argument is; SQLite's MAX and MIN of several are too.
+void sqliteExtremum(int open, Emitter& emitter, QStringView function) {
+    const std::vector<Range> arguments = argumentsBetween(emitter.tokens(), open, 1, 255);
+    if (arguments.size() == 1)
+        return emitParenthesized(emitter, arguments[0]);
+    emitter.append(function);
+    emitter.append(u"(");
+    emitArguments(emitter, arguments);
+    emitter.append(u")");
+}
+
+void sqliteGreatest(int open, Emitter& emitter) {
+    sqliteExtremum(open, emitter, u"MAX");
+}
+
+void sqliteLeast(int open, Emitter& emitter) {
+    sqliteExtremum(open, emitter, u"MIN");
+}
+
+// EXTRACT(field FROM value): the field and the range of the value.
+std::pair<QString, Range> extractArguments(const TokenStream& ts, int open) {
+    const Range inside{open + 1, ts.closing(open)};
+    const int field = ts.firstIn(inside);
+    const int from = ts.next(field);
+    if (!ts.isAnyWord(field,
+                      {"YEAR"_L1, "MONTH"_L1, "DAY"_L1, "HOUR"_L1, "MINUTE"_L1, "SECOND"_L1}) ||
+        !ts.isWord(from, "FROM"_L1) || ts.next(from) >= inside.end)
+        failCall(ts, open,
+                 u"only EXTRACT(YEAR|MONTH|DAY|HOUR|MINUTE|SECOND FROM value) is supported"_s);
+    return {ts[field].text.toString().toUpper(), ts.trimmed({from + 1, inside.end})};
+}
+
+void sqliteExtract(int open, Emitter& emitter) {
+    const auto [field, value] = extractArguments(emitter.tokens(), open);
+    emitter.append(u"ORA_EXTRACT('" % field % u"', ");
+    emitter.emitRange(value);
+    emitter.append(u")");
+}
+
+// TRIM([LEADING|TRAILING|BOTH] [c] FROM s) or TRIM(s): the function of the side, the
+// characters (empty range for blanks) and the text.
+struct TrimArguments {
+    QStringView function;
+    Range characters;
+    Range text;
+};
+
+TrimArguments trimArguments(const TokenStream& ts, int open) {
+    const Range inside{open + 1, ts.closing(open)};
+    int from = -1;
+    for (int i = inside.begin; i < inside.end; i = ts.after(i))
+        if (ts.isWord(i, "FROM"_L1))
+            from = i;
+    if (from < 0)
+        return {u"TRIM", {}, ts.trimmed(inside)};
+    int first = ts.firstIn({inside.begin, from});
+    QStringView function = u"TRIM";
+    if (ts.isAnyWord(first, {"LEADING"_L1, "TRAILING"_L1, "BOTH"_L1})) {
+        function = ts.isWord(first, "LEADING"_L1)    ? u"LTRIM"
+                   : ts.isWord(first, "TRAILING"_L1) ? u"RTRIM"
+                                                     : u"TRIM";
+        first = ts.next(first);
+    }
+    return {function, ts.trimmed({first, from}), ts.trimmed({from + 1, inside.end})};
+}
+
+void sqliteTrim(int open, Emitter& emitter) {
+    const TrimArguments arguments = trimArguments(emitter.tokens(), open);
+    emitter.append(arguments.function);
+    emitter.append(u"(");
+    emitter.emitRange(arguments.text);
+    if (arguments.characters.begin < arguments.characters.end) {
+        emitter.append(u", ");
+        emitter.emitRange(arguments.characters);
+    }
+    emitter.append(u")");
+}
+
+constexpr FunctionRule sqliteFunctions[] = {
+    {"DECODE"_L1, decodeCall},    {"NVL2"_L1, nvl2Call},
+    {"TO_CHAR"_L1, sqliteToChar}, {"GREATEST"_L1, sqliteGreatest},
+    {"LEAST"_L1, sqliteLeast},    {"EXTRACT"_L1, sqliteExtract},
+    {"TRIM"_L1, sqliteTrim},      {"TO_NUMBER"_L1, sqliteToNumber},
+};
+
+// The name, first value and step of CREATE SEQUENCE s [START WITH n] [INCREMENT BY m]
+// [NOCACHE | CACHE n] [NOCYCLE] [NOORDER | ORDER].
+std::vector<Statement> sequenceStatement(const TokenStream& ts, int name, int end,
+                                         SequenceRule rule, bool create) {
+    qint64 start = 1;
+    qint64 step = 1;
+    const auto number = [&](int at) {
+        bool negative = false;
+        if (ts.isPunctuation(at, u'-')) {
+            negative = true;
+            at = ts.next(at);
+        }
+        bool ok = at < end && ts[at].type == TokenType::Number;
+        const qint64 value = ok ? ts[at].text.toLongLong(&ok) : 0;
+        if (!ok)
+            fail(u"CREATE SEQUENCE: a whole number expected, position %1"_s.arg(
+                ts[std::min(at, ts.size() - 1)].offset + 1));
+        return std::pair{negative ? -value : value, at};
+    };
+    for (int i = ts.next(name); create && i < end; i = ts.next(i)) {
+        if (ts.isWord(i, "START"_L1) && ts.isWord(ts.next(i), "WITH"_L1)) {
+            std::tie(start, i) = number(ts.next(ts.next(i)));
+        } else if (ts.isWord(i, "INCREMENT"_L1) && ts.isWord(ts.next(i), "BY"_L1)) {
+            std::tie(step, i) = number(ts.next(ts.next(i)));
+        } else if (ts.isWord(i, "CACHE"_L1)) {
+            i = number(ts.next(i)).second;
+        } else if (!ts.isAnyWord(i, {"NOCACHE"_L1, "NOCYCLE"_L1, "NOORDER"_L1, "ORDER"_L1})) {
+            fail(u"CREATE SEQUENCE: '%1' is not supported, position %2"_s.arg(ts[i].text)
+                     .arg(ts[i].offset + 1));
+        }
+    }
+    if (step == 0)
+        fail(u"CREATE SEQUENCE: INCREMENT BY 0 is not allowed"_s);
+    return rule(ts[name], start, step);
+}
+
+// SQLite has no sequences: a table of one row holds the next value and the step.
+QString sequenceTable(const QString& name) {
+    return u"\"ORA$SEQ$"_s + escaped(name, u'"') + u'"';
+}
+
+std::vector<Statement> sqliteCreateSequence(const Token& token, qint64 start, qint64 step) {
+    const QString name = storedName(token);
+    return {
+        {u"CREATE TABLE "_s + sequenceTable(name) +
+             u" (NEXT_VALUE INTEGER NOT NULL, STEP INTEGER NOT NULL)"_s,
+         {}},
+        {u"INSERT INTO %1 VALUES (%2, %3)"_s.arg(sequenceTable(name)).arg(start).arg(step), {}}};
+}
+
+std::vector<Statement> sqliteDropSequence(const Token& name, qint64, qint64) {
+    return {{u"DROP TABLE "_s + sequenceTable(storedName(name)), {}}};
+}
+
+// The name as written, so that PostgreSQL folds it as it folds the name in nextval('name').
+std::vector<Statement> postgresCreateSequence(const Token& name, qint64 start, qint64 step) {
+    return {
+        {u"CREATE SEQUENCE %1 START WITH %2 INCREMENT BY %3"_s.arg(name.text).arg(start).arg(step),
+         {}}};
+}
+
+std::vector<Statement> postgresDropSequence(const Token& name, qint64, qint64) {
+    return {{u"DROP SEQUENCE "_s + name.text.toString(), {}}};
+}
+
 const Rules sqliteRules{
     .placeholder = u"?",
     .rowidPlaceholder = u"?",
@@ -980,7 +1792,21 @@ const Rules sqliteRules{
     .dualTable = u"(SELECT 'X' AS DUMMY)",
     .rowid = u"ROWID",
     .trunc = u"TRUNC",
-    .toDate = nullptr,
+    .toDate = sqliteToDate,
+    .add = u"ORA_ADD",
+    .subtract = u"ORA_SUB",
+    .concat = u"CONCAT",
+    .divide = u"ORA_DIV",
+    .nullSafeEquals = u" IS ",
+    .dateLiteral = u"TO_DATE(",
+    .dateLiteralEnd = u", 'YYYY-MM-DD')",
+    .functions = sqliteFunctions,
+    .renames = {},
+    .subqueryNeedsAlias = false,
+    .nextValue = u"ORA_NEXTVAL",
+    .currentValue = u"ORA_CURRVAL",
+    .createSequence = sqliteCreateSequence,
+    .dropSequence = sqliteDropSequence,
     .upperCaseWords = true,
     .createTable = sqliteCreateTable,
     .addColumns = sqliteAddColumns,
@@ -1015,6 +1841,25 @@ void postgresToDate(int open, Emitter& emitter) {
     const TokenStream& ts = emitter.tokens();
     const Range arguments{open + 1, ts.closing(open)};
     const std::size_t count = ts.splitList(arguments).size();
+    const std::vector<Range> items = callArguments(ts, open);
+    if (count == 2 && isLiteral(ts, items[1])) {
+        // PostgreSQL knows no RR and no Slovenian month names: RR is read as YY and moved to
+        // Oracle's century, the names are read in English.
+        checkDateModel(ts, open, items[1]);
+        QString mask = literalText(ts[ts.firstIn(items[1])]);
+        const bool roundYear = mask.contains(u"RR"_s, Qt::CaseInsensitive) &&
+                               !mask.contains(u"RRRR"_s, Qt::CaseInsensitive);
+        mask.replace(u"RRRR"_s, u"YYYY"_s, Qt::CaseInsensitive)
+            .replace(u"RR"_s, u"YY"_s, Qt::CaseInsensitive);
+        const bool names = mask.contains(u"MON"_s, Qt::CaseInsensitive);
+        emitter.append(roundYear ? u"pg_temp.rr_year(CAST(TO_TIMESTAMP(" : u"CAST(TO_TIMESTAMP(");
+        emitter.append(names ? u"pg_temp.english_months(" : u"");
+        emitter.emitRange(items[0]);
+        emitter.append(names ? u"), '" : u", '");
+        emitter.append(QString(mask).replace(u"'"_s, u"''"_s));
+        emitter.append(roundYear ? u"') AS TIMESTAMP(0)))" : u"') AS TIMESTAMP(0))");
+        return;
+    }
     if (count == 2) {
         emitter.append(u"CAST(TO_TIMESTAMP");
         emitter.emitRange(open, arguments.end + 1);
@@ -1093,6 +1938,147 @@ std::vector<Statement> postgresModifyColumns(const TableDefinition& definition, 
     return {emitter.take()};
 }
 
+// A literal of PostgreSQL's.
+QString sqlLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u"'"_s, u"''"_s) + u'\'';
+}
+
+// TO_CHAR of a date is written piece by piece: PostgreSQL's to_char for the numbers, the
+// session's month and day names by index; of a number, PostgreSQL's to_char with Oracle's '#'
+// for a number too large and the session's D and G. Without a model: by the argument's type.
+void postgresToChar(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    const std::vector<Range> arguments = argumentsBetween(ts, open, 1, 3);
+    const DateFormat::Language language = dateLanguage(ts, open, arguments);
+    const Range value = arguments[0];
+    if (arguments.size() == 1) {
+        emitter.append(u"pg_temp.to_char(");
+        emitter.emitRange(value);
+        emitter.append(u")");
+        return;
+    }
+    if (!isLiteral(ts, arguments[1]))
+        failCall(ts, open, u"a format model that is not a text literal is not supported"_s,
+                 ts[arguments[1].begin].offset);
+    const FormatModel model = formatModel(ts, open, arguments[1]);
+    if (model.date) {
+        emitter.append(u"(");
+        QStringView separator;
+        for (const PostgresFormat::DatePiece& piece :
+             PostgresFormat::datePieces(model.dateItems, language)) {
+            emitter.append(separator);
+            separator = u" || ";
+            if (!piece.pattern.isEmpty()) {
+                emitter.append(u"to_char(");
+                emitter.emitRange(value);
+                emitter.append(u", " % sqlLiteral(piece.pattern) % u")");
+                continue;
+            }
+            QStringList names;
+            for (const QString& name : piece.names)
+                names << sqlLiteral(name);
+            if (piece.width > 0)
+                emitter.append(u"rpad(");
+            emitter.append(u"(ARRAY[" % names.join(u',') % u"])[EXTRACT(" %
+                           (piece.byMonth ? u"MONTH" : u"ISODOW") % u" FROM ");
+            emitter.emitRange(value);
+            emitter.append(u")::int]");
+            if (piece.width > 0)
+                emitter.append(u", " % QString::number(piece.width) % u")");
+        }
+        emitter.append(u")");
+        return;
+    }
+    PostgresFormat::NumberPattern pattern;
+    try {
+        pattern = PostgresFormat::numberPattern(model.number);
+    } catch (const NumberFormat::Error& error) {
+        failCall(ts, open,
+                 u"format element '%1' is not supported on PostgreSQL"_s.arg(error.element()),
+                 ts[arguments[1].begin].offset);
+    }
+    emitter.append(u"pg_temp.ora_number_text(to_char(CAST(");
+    emitter.emitRange(value);
+    emitter.append(u" AS numeric), " % sqlLiteral(pattern.pattern) % u"), " %
+                   QString::number(NumberFormat::overflowWidth(model.number)) %
+                   (pattern.swapSeparators ? u", true" : u", false") %
+                   (pattern.upperCase ? u", true)" : u", false)"));
+}
+
+// EXTRACT as written, of the fields Oracle extracts from a date.
+void postgresExtract(int open, Emitter& emitter) {
+    const auto [field, value] = extractArguments(emitter.tokens(), open);
+    emitter.append(u"EXTRACT(" % field % u" FROM ");
+    emitter.emitRange(value);
+    emitter.append(u")");
+}
+
+void postgresToNumber(int open, Emitter& emitter) {
+    toNumberCall(open, emitter, u"pg_temp.to_number");
+}
+
+// GREATEST and LEAST are NULL when an argument is; PostgreSQL's skip NULL.
+void postgresExtremum(int open, Emitter& emitter, QStringView function) {
+    const std::vector<Range> arguments = argumentsBetween(emitter.tokens(), open, 1, 255);
+    emitter.append(u"(CASE WHEN ");
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        if (k > 0)
+            emitter.append(u" OR ");
+        emitParenthesized(emitter, arguments[k]);
+        emitter.append(u" IS NULL");
+    }
+    emitter.append(u" THEN NULL ELSE ");
+    emitter.append(function);
+    emitter.append(u"(");
+    emitArguments(emitter, arguments);
+    emitter.append(u") END)");
+}
+
+void postgresGreatest(int open, Emitter& emitter) {
+    postgresExtremum(open, emitter, u"GREATEST");
+}
+
+void postgresLeast(int open, Emitter& emitter) {
+    postgresExtremum(open, emitter, u"LEAST");
+}
+
+// TRIM as written; an empty result is NULL.
+void postgresTrim(int open, Emitter& emitter) {
+    const TokenStream& ts = emitter.tokens();
+    emitter.append(u"NULLIF(TRIM(");
+    emitter.emitRange(open + 1, ts.closing(open));
+    emitter.append(u"), '')");
+}
+
+constexpr FunctionRule postgresFunctions[] = {
+    {"DECODE"_L1, decodeCall},       {"NVL2"_L1, nvl2Call},
+    {"TO_CHAR"_L1, postgresToChar},  {"GREATEST"_L1, postgresGreatest},
+    {"LEAST"_L1, postgresLeast},     {"TRIM"_L1, postgresTrim},
+    {"EXTRACT"_L1, postgresExtract}, {"TO_NUMBER"_L1, postgresToNumber},
+};
+
+// Functions of the session's (pg_temp) that have Oracle's meaning, NULL for an empty result.
+constexpr Rename postgresRenames[] = {
+    {"SUBSTR"_L1, u"pg_temp.substr"},
+    {"INSTR"_L1, u"pg_temp.instr"},
+    {"LPAD"_L1, u"pg_temp.lpad"},
+    {"RPAD"_L1, u"pg_temp.rpad"},
+    {"LTRIM"_L1, u"pg_temp.ltrim"},
+    {"RTRIM"_L1, u"pg_temp.rtrim"},
+    {"REPLACE"_L1, u"pg_temp.replace"},
+    {"TRANSLATE"_L1, u"pg_temp.translate"},
+    {"REGEXP_REPLACE"_L1, u"pg_temp.regexp_replace"},
+    {"CONCAT"_L1, u"pg_temp.ora_concat"},
+    {"ADD_MONTHS"_L1, u"pg_temp.add_months"},
+    {"LAST_DAY"_L1, u"pg_temp.last_day"},
+    {"MONTHS_BETWEEN"_L1, u"pg_temp.months_between"},
+    {"NEXT_DAY"_L1, u"pg_temp.next_day"},
+    {"ROUND"_L1, u"pg_temp.round"},
+    {"MOD"_L1, u"pg_temp.mod"},
+    {"REMAINDER"_L1, u"pg_temp.remainder"},
+    {"LENGTH"_L1, u"pg_temp.length"},
+};
+
 const Rules postgresRules{
     .placeholder = u"?",
     .rowidPlaceholder = u"CAST(? AS tid)",
@@ -1102,6 +2088,20 @@ const Rules postgresRules{
     .rowid = u"ctid",
     .trunc = u"pg_temp.trunc",
     .toDate = postgresToDate,
+    .add = u"pg_temp.ora_add",
+    .subtract = u"pg_temp.ora_sub",
+    .concat = u"pg_temp.ora_concat",
+    .divide = {},
+    .nullSafeEquals = u" IS NOT DISTINCT FROM ",
+    .dateLiteral = u"CAST(TO_TIMESTAMP(",
+    .dateLiteralEnd = u", 'YYYY-MM-DD') AS TIMESTAMP(0))",
+    .functions = postgresFunctions,
+    .renames = postgresRenames,
+    .subqueryNeedsAlias = true,
+    .nextValue = u"nextval",
+    .currentValue = u"currval",
+    .createSequence = postgresCreateSequence,
+    .dropSequence = postgresDropSequence,
     .upperCaseWords = false,
     .createTable = postgresCreateTable,
     .addColumns = postgresAddColumns,
@@ -1152,17 +2152,25 @@ Range columnList(const TokenStream& ts, int action, int end) {
     return {action + 1, end};
 }
 
-std::vector<Statement> rewriteStatement(const TokenStream& ts, const Rules& rules) {
+std::vector<Statement> rewriteStatement(const TokenStream& ts, const Rules& rules,
+                                        StatementKind kind) {
     const int end = statementEnd(ts);
     const int first = ts.firstIn({0, end});
     const int second = ts.next(first);
     const int table = ts.next(second);
     const int action = ts.next(table);
-    Emitter emitter(ts, rules);
+    // Data definition keeps its expressions (defaults, checks) as written.
+    Emitter emitter(ts, rules, kind == StatementKind::Query || kind == StatementKind::Dml);
     if (ts.isWord(first, "CREATE"_L1) && ts.isWord(second, "TABLE"_L1) && ts.isIdentifier(table) &&
         ts.opensGroup(action))
         return rules.createTable(tableDefinition(ts, table, {action + 1, ts.closing(action)}),
                                  emitter);
+    if (ts.isAnyWord(first, {"CREATE"_L1, "DROP"_L1}) && ts.isWord(second, "SEQUENCE"_L1) &&
+        ts.isIdentifier(table))
+        return sequenceStatement(ts, table, end,
+                                 ts.isWord(first, "CREATE"_L1) ? rules.createSequence
+                                                               : rules.dropSequence,
+                                 ts.isWord(first, "CREATE"_L1));
     if (ts.isWord(first, "ALTER"_L1) && ts.isWord(second, "TABLE"_L1) && ts.isIdentifier(table)) {
         if (ts.isWord(action, "ADD"_L1))
             return rules.addColumns(tableDefinition(ts, table, columnList(ts, action, end)),
@@ -1181,7 +2189,8 @@ std::vector<Statement> rewriteStatement(const TokenStream& ts, const Rules& rule
 Rewrite rewrite(QStringView oracleSql, Backend backend) {
     const Rules& rules = rulesFor(backend);
     const TokenStream tokens(oracleSql);
-    return {kindOf(tokens), rewriteStatement(tokens, rules)};
+    const StatementKind kind = kindOf(tokens);
+    return {kind, rewriteStatement(tokens, rules, kind)};
 }
 
 } // namespace SqlDialect

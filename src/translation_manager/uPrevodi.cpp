@@ -320,12 +320,17 @@ void TFPrevod::LoadSuggestions() {
     Sg->Close();
     Sg->SetSession(Session);
     // The condition on the outer rows' transltext stands beside the subquery, not in it: the
-    // same rows, without a subquery correlated to every row of the language.
-    Sg->SQL() = QStringList{"select Distinct Transltext from Prevod_data where koda_jezika="_L1 +
-                            QuotedLiteral(LanguageCode) + " and transltext<>"_L1 +
-                            QuotedLiteral(translation) + " AND ID_PREVOD_ORG in "_L1 +
-                            "(select id_prevod_org from prevod_org where id_prevod_org<>"_L1 +
-                            OrgId + " and orgtext="_L1 + QuotedLiteral(original) + u')'};
+    // same rows, without a subquery correlated to every row of the language. An empty
+    // translation leaves out only the rows without one: compared with '', which is NULL, the
+    // condition would leave out every row.
+    const QString otherTranslations = translation.isEmpty()
+                                          ? " and transltext is not null"_L1
+                                          : " and transltext<>"_L1 + QuotedLiteral(translation);
+    Sg->SQL() =
+        QStringList{"select Distinct Transltext from Prevod_data where koda_jezika="_L1 +
+                    QuotedLiteral(LanguageCode) + otherTranslations + " AND ID_PREVOD_ORG in "_L1 +
+                    "(select id_prevod_org from prevod_org where id_prevod_org<>"_L1 + OrgId +
+                    " and orgtext="_L1 + QuotedLiteral(original) + u')'};
     Sg->Open();
     ui_->PSug->setVisible(!Sg->IsEmpty());
 }

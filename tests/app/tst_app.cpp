@@ -63,6 +63,7 @@ private slots:
     void archiveEntries();
     void parametersNeverChangeTheStatement_data();
     void parametersNeverChangeTheStatement();
+    void oracleExpressionsInATemplate();
 
 private:
     void checkArchive(const QStringList& folders);
@@ -807,6 +808,33 @@ void tst_App::parametersNeverChangeTheStatement() {
             found << names->FieldAsString(0);
     QCOMPARE(found, customers);
     QVERIFY2(!text.contains("CREATE TABLE"), qPrintable(text));
+}
+
+// A template statement as an office writes it for Oracle, through `sorvi document` (without a
+// ':', which marks a parameter).
+void tst_App::oracleExpressionsInATemplate() {
+    using namespace TestDocuments;
+    const QStringList bookmarks{"POLOVICA", "DNI", "DATUM", "PRAZNO", "IME", "VRSTA"};
+    QString body;
+    for (int k = 0; k < bookmarks.size(); ++k)
+        body += QStringLiteral("<w:p><w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>"
+                               "<w:bookmarkEnd w:id=\"%1\"/></w:p>")
+                    .arg(k)
+                    .arg(bookmarks[k]);
+    const QString templateFile = database_->folder() + "/izraz.docx";
+    writeDocx(templateFile, body);
+    const QString output = database_->folder() + "/izraz-out.docx";
+    const QString sql =
+        "SELECT 7/2 POLOVICA, TO_DATE('05.03.2026','DD.MM.YYYY') - "
+        "TO_DATE('01.03.2026','DD.MM.YYYY') DNI, TO_CHAR(TO_DATE('05.03.2026', 'DD.MM.YYYY') "
+        "+ 0.5, 'FMDD. MONTH YYYY \"ob\" HH24') DATUM, DECODE(NVL2('', 1, 2), 2, "
+        "'prazno', 'polno') PRAZNO, LPAD(INITCAP('ana'), 5, '*') IME, ROWNUM VRSTA FROM DUAL "
+        "WHERE ROWNUM <= 1";
+    const Result result = sorvi({"document", "--db", database_->url(), "--template", "1", "--sql",
+                                 sql, "--template-file", templateFile, "--output", output});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(output, "word/document.xml")),
+             (QStringList{"3,5", "4,00", "5. MAREC 2026 ob 12", "prazno", "**Ana", "1,00"}));
 }
 
 QTEST_GUILESS_MAIN(tst_App)

@@ -481,9 +481,10 @@ void TestSqlDialect::rewriteForPostgres_data() {
            "To_Date('2024-01-01')"_s
         << StatementKind::Query
         << QStringList{u"select CAST(TO_TIMESTAMP(?, 'DD.MM.YYYY HH24:MI') AS TIMESTAMP(0)), "
-                       "CAST(d AS TIMESTAMP(0)), CAST(TO_TIMESTAMP(to_char(pg_temp.trunc(d), "
-                       "'YYYY') || '0101', 'YYYYMMDD') AS TIMESTAMP(0)) from t where d > "
-                       "CAST('2024-01-01' AS TIMESTAMP(0))"_s}
+                       "CAST(d AS TIMESTAMP(0)), CAST(TO_TIMESTAMP(pg_temp.ora_concat((to_char("
+                       "pg_temp.trunc(d), 'YYYY')), '0101'), 'YYYYMMDD') AS TIMESTAMP(0)) AS "
+                       "\"to_date(to_char(trunc(d), 'YYY\" from t "
+                       "where d > CAST('2024-01-01' AS TIMESTAMP(0))"_s}
         << QStringList{u"D"_s};
     QTest::newRow("TRUNC of dates and numbers")
         << u"select trunc(sysdate), Trunc(n, 2), trunc (d, 'MM') from t"_s << StatementKind::Query
@@ -856,7 +857,7 @@ void TestSqlDialect::execute_data() {
                           << QString() << u"X\n1"_s;
     QTest::newRow("next key of an empty table")
         << QStringList{createSorvi} << u"Select NVL(MAX(ID),0)+1 from SORVI"_s << QVariantMap{}
-        << QString() << u"COALESCE(MAX(ID),0)+1\n1"_s;
+        << QString() << u"NVL(MAX(ID),0)+1\n1"_s;
     QTest::newRow("resource strings of a program")
         << translations
         << u"Select ID_PREVODA from PREVOD_FORME where PROGRAMNAME='VELMOR' AND "
