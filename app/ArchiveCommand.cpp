@@ -82,24 +82,20 @@ int RunArchiveCommand(const QStringList& arguments) {
         "The archive of produced documents (DOKUMENTI_ARHIV).\n"
         "  sorvi archive list [--letter N]   lists the entries, or those of one letter\n"
         "  sorvi archive get ID -o FILE      writes entry ID's document to FILE"));
-    const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("Database URL (see sorvi --help)."),
-                                QStringLiteral("URL"));
     const QCommandLineOption letter(QStringLiteral("letter"),
                                     QStringLiteral("Only the entries of reminder letter N."),
                                     QStringLiteral("N"));
     const QCommandLineOption output(QStringList{"o", "output"},
                                     QStringLiteral("File to write the document to."),
                                     QStringLiteral("FILE"));
-    parser.addOptions({db, letter, output});
+    parser.addOptions({DatabaseOption(), letter, output});
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("list or get"));
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
     const QStringList positional = parser.positionalArguments();
-    auto usage = [](const char* message) {
-        std::fprintf(stderr, "sorvi archive: %s\nTry 'sorvi archive --help'.\n", message);
-        return int(ExitUsage);
+    auto usage = [&](const char* message) {
+        return UsageError(arguments, QString::fromUtf8(message));
     };
     const QString action = positional.value(0);
     bool ok = true;
@@ -120,7 +116,7 @@ int RunArchiveCommand(const QStringList& arguments) {
         return usage("say list or get");
     }
     try {
-        const auto session = OpenSession(DatabaseUrlFor(parser.value(db)));
+        const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
         if (!session->TableNames().contains(QStringLiteral("DOKUMENTI_ARHIV"))) {
             PrintLine(QStringLiteral("(no archived documents)"));
             return action == QLatin1String("get") ? ExitFailure : ExitSuccess;

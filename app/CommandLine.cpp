@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "OracleError.h"
+#include "sorvi/sorvi.h"
 
 #include <QCoreApplication>
 
@@ -10,9 +11,7 @@ bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, 
     const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("Show this help."));
     parser.addOption(help);
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(arguments.value(0)),
-                     qPrintable(parser.errorText()), qPrintable(arguments.value(0)));
-        *status = ExitUsage;
+        *status = UsageError(arguments, parser.errorText());
         return false;
     }
     if (parser.isSet(help)) {
@@ -24,6 +23,34 @@ bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, 
         return false;
     }
     return true;
+}
+
+int UsageError(const QStringList& arguments, const QString& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(arguments.value(0)),
+                 qPrintable(message), qPrintable(arguments.value(0)));
+    return ExitUsage;
+}
+
+const QCommandLineOption& DatabaseOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("db"),
+        QStringLiteral("Database URL: sqlite:PATH or postgresql://... (default: SORVI_DB, else "
+                       "the embedded database in the user's data folder)."),
+        QStringLiteral("URL"));
+    return option;
+}
+
+const QCommandLineOption& HomeOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("home"),
+        QStringLiteral("Program folder for settings, logs and the reprint file."),
+        QStringLiteral("DIR"));
+    return option;
+}
+
+void ApplyHomeOption(const QCommandLineParser& parser) {
+    if (parser.isSet(HomeOption()))
+        sorvi_set_program_folder(parser.value(HomeOption()).toUtf8().constData());
 }
 
 int ReportFailure(const std::exception& error) {

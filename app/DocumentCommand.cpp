@@ -141,12 +141,6 @@ int RunDocumentCommand(const QStringList& arguments) {
         "Produces a document from template ID of the table SORVI: its query's values go into the "
         "template's bookmarks, the document is saved (printed with --mode 0, shown with --mode "
         "1) and archived in DOKUMENTI_ARHIV. Options given override the template's values."));
-    const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("Database URL (see sorvi --help)."),
-                                QStringLiteral("URL"));
-    const QCommandLineOption home(QStringLiteral("home"),
-                                  QStringLiteral("Program folder for settings and logs."),
-                                  QStringLiteral("DIR"));
     const QCommandLineOption id(QStringLiteral("template"),
                                 QStringLiteral("Template number (SORVI.ID)."),
                                 QStringLiteral("ID"));
@@ -173,15 +167,12 @@ int RunDocumentCommand(const QStringList& arguments) {
     const QCommandLineOption mode(QStringLiteral("mode"),
                                   QStringLiteral("0 print, 1 show, 2 save only (default)."),
                                   QStringLiteral("N"), QStringLiteral("2"));
-    parser.addOptions({db, home, id, sql, params, paramsFile, templateFile, output, user, mode});
+    parser.addOptions({DatabaseOption(), HomeOption(), id, sql, params, paramsFile, templateFile,
+                       output, user, mode});
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
-    auto usage = [](const QString& message) {
-        std::fprintf(stderr, "sorvi document: %s\nTry 'sorvi document --help'.\n",
-                     qPrintable(message));
-        return int(ExitUsage);
-    };
+    auto usage = [&](const QString& message) { return UsageError(arguments, message); };
     bool ok = false;
     const int templateId = parser.value(id).toInt(&ok);
     if (!parser.isSet(id) || !ok)
@@ -204,8 +195,7 @@ int RunDocumentCommand(const QStringList& arguments) {
         if (jobs.size() > 1 && !parser.value(output).contains(QLatin1String("{n}")))
             return usage(QStringLiteral("with several lines, --output must hold {n}"));
     }
-    if (parser.isSet(home))
-        sorvi_set_program_folder(parser.value(home).toUtf8().constData());
+    ApplyHomeOption(parser);
     const QString userName = parser.isSet(user)
                                  ? parser.value(user)
                                  : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
@@ -216,7 +206,7 @@ int RunDocumentCommand(const QStringList& arguments) {
         return DefaultUserInteraction(request);
     });
     try {
-        const auto session = OpenSession(DatabaseUrlFor(parser.value(db)));
+        const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
         const DocumentRequest request{templateId, parser.value(sql).toUtf8(),
                                       parser.value(templateFile).toUtf8(), userName.toUtf8(),
                                       modeValue};

@@ -18,15 +18,10 @@ int RunInitCommand(const QStringList& arguments) {
                        "customers (KUPCI), letter types (NPISMO), reminder letters (OPOMINI) and "
                        "the translation tables (PREVOD_FORME, PREVOD_ORG, PREVOD_DATA, "
                        "PREVOD_JEZIKI, S_NASTAVITVE, S_KLJUCI). Existing tables are kept."));
-    const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("Database URL: sqlite:PATH or postgresql://... "
-                                               "(default: SORVI_DB, else the embedded database "
-                                               "in the user's data folder)."),
-                                QStringLiteral("URL"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Also add demo customers, letter types, "
                                                  "languages and letters to empty tables."));
-    parser.addOption(db);
+    parser.addOption(DatabaseOption());
     parser.addOption(demo);
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
@@ -37,7 +32,7 @@ int RunInitCommand(const QStringList& arguments) {
         return ExitUsage;
     }
     try {
-        const auto session = OpenSession(DatabaseUrlFor(parser.value(db)));
+        const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
         PrintLine(QStringLiteral("Database: ") + session->DisplayName());
         const QStringList existing = session->TableNames();
         QStringList created, kept;

@@ -12,10 +12,6 @@
 
 namespace {
 
-const QCommandLineOption databaseOption(QStringLiteral("db"),
-                                        QStringLiteral("Database URL (see sorvi --help)."),
-                                        QStringLiteral("URL"));
-
 // Opens the session, runs the window's export, commits after it (rolls back when it failed).
 int runWindow(const QString& url, const char* command,
               const std::function<void(TOracleSession*)>& show) {
@@ -62,13 +58,13 @@ int RunTemplatesCommand(const QStringList& arguments) {
         "Opens the template administration window: the templates of table SORVI (number, "
         "description, default parameters, SQL text, template file, output file), edited in a "
         "grid with a navigator. SORVI is created when it is missing."));
-    parser.addOption(databaseOption);
+    parser.addOption(DatabaseOption());
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
     if (!noPositional(parser, "templates"))
         return ExitUsage;
-    return runWindow(parser.value(databaseOption), "templates",
+    return runWindow(parser.value(DatabaseOption()), "templates",
                      [](TOracleSession* session) { PisarniskiPodatki(session); });
 }
 
@@ -80,9 +76,6 @@ int RunLettersCommand(const QStringList& arguments) {
         "(and archived), the archived copy of a letter reopened. With --vessel the vessel is "
         "recorded in new letters. Each stored letter is committed at once; a customer without a "
         "row in KUPCI is refused."));
-    const QCommandLineOption home(QStringLiteral("home"),
-                                  QStringLiteral("Program folder (the reprint file goes there)."),
-                                  QStringLiteral("DIR"));
     const QCommandLineOption customer(QStringLiteral("customer"),
                                       QStringLiteral("Customer number (KUPCI.ID)."),
                                       QStringLiteral("N"));
@@ -91,7 +84,7 @@ int RunLettersCommand(const QStringList& arguments) {
     const QCommandLineOption user(QStringLiteral("user"),
                                   QStringLiteral("User name (default: $USER)."),
                                   QStringLiteral("NAME"));
-    parser.addOptions({databaseOption, home, customer, vessel, user});
+    parser.addOptions({DatabaseOption(), HomeOption(), customer, vessel, user});
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
@@ -102,19 +95,17 @@ int RunLettersCommand(const QStringList& arguments) {
     const bool withVessel = parser.isSet(vessel);
     const int vesselId = withVessel ? parser.value(vessel).toInt(&vesselOk) : 0;
     if (!customerOk || !vesselOk) {
-        std::fprintf(stderr, "sorvi letters: --customer N (and --vessel N) must be numbers\n"
-                             "Try 'sorvi letters --help'.\n");
-        return ExitUsage;
+        return UsageError(arguments,
+                          QStringLiteral("--customer N (and --vessel N) must be numbers"));
     }
-    if (parser.isSet(home))
-        sorvi_set_program_folder(parser.value(home).toUtf8().constData());
+    ApplyHomeOption(parser);
     const QByteArray userName =
         (parser.isSet(user) ? parser.value(user)
                             : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")))
             .toUtf8();
     // Each stored letter is committed at once: an open window holds no lock on the office.
     sorvi_set_commit_confirmed_changes(1);
-    return runWindow(parser.value(databaseOption), "letters", [&](TOracleSession* session) {
+    return runWindow(parser.value(DatabaseOption()), "letters", [&](TOracleSession* session) {
         requireCustomer(*session, customerId);
         if (withVessel)
             IzpisSorvov2(session, customerId, vesselId, userName.constData());

@@ -1,5 +1,6 @@
 #include "ACComboBox.h"
 
+#include "AsciiCase.h"
 #include "ComponentKind.h"
 #include "ControlKinds.h"
 
@@ -34,15 +35,6 @@ bool startsMatching(const QKeyEvent& event) {
            !(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
 }
 
-// Upper case of the letters a to z only.
-QString asciiUpper(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return text;
-}
-
 } // namespace
 
 TACComboBox::TACComboBox(QWidget* parent) : QComboBox(parent) {
@@ -56,9 +48,9 @@ void TACComboBox::MatchCurrentText() {
     const QString text = currentText();
     if (text.isEmpty() || !isEditable())
         return;
-    const QString key = asciiUpper(text);
+    const QString key = AsciiUpperCase(text);
     for (int i = 0; i < count(); ++i) {
-        if (asciiUpper(itemText(i).left(text.size())) == key) {
+        if (AsciiUpperCase(itemText(i).left(text.size())) == key) {
             SelectItem(i);
             lineEdit()->setCursorPosition(0);
             emit OnMatch(this);
@@ -99,7 +91,7 @@ void TACComboBox::MatchTypedText() {
         if (locale.toUpper(item.left(typed.size())) != key)
             continue;
         SelectItem(i);
-        if (selectOnFound_ && asciiUpper(typed) == asciiUpper(item))
+        if (selectOnFound_ && AsciiUpperCase(typed) == AsciiUpperCase(item))
             lineEdit()->selectAll();
         else
             lineEdit()->setSelection(typed.size(), item.size() - typed.size());

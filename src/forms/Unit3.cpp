@@ -233,13 +233,20 @@ void TForm3::storeNewLetter() {
     const qint64 number = VrniId() + 1;
     const QDate today = QDate::currentDate();
     TOracleDataSet& q1 = *DM->Q1;
-    InstallStatement(q1, QStringLiteral("INSERT INTO OPOMINI (ID, ID_KUPCA, ID_PLOVILA, TEKST, "
-                                        "DATUM_KREIRANJA, DATUM_SPREMEMBE, USER_KREIRANJA, "
-                                        "USER_SPREMEMBE, ID_VZORCA, IME, PRIIMEK, NASLOV, MESTO, "
-                                        "POSTA, NDRZAVA) VALUES (:ID, :ID_KUPCA, :ID_PLOVILA, "
-                                        ":TEKST, :DATUM_KREIRANJA, :DATUM_SPREMEMBE, "
-                                        ":USER_KREIRANJA, :USER_SPREMEMBE, :ID_VZORCA, :IME, "
-                                        ":PRIIMEK, :NASLOV, :MESTO, :POSTA, :NDRZAVA)"));
+    QStringList columns{"ID",
+                        "ID_KUPCA",
+                        "ID_PLOVILA",
+                        "TEKST",
+                        "DATUM_KREIRANJA",
+                        "DATUM_SPREMEMBE",
+                        "USER_KREIRANJA",
+                        "USER_SPREMEMBE",
+                        "ID_VZORCA"};
+    for (const char* column : customerColumns)
+        columns << QLatin1String(column);
+    InstallStatement(
+        q1, QStringLiteral("INSERT INTO OPOMINI (%1) VALUES (:%2)")
+                .arg(columns.join(QLatin1String(", ")), columns.join(QLatin1String(", :"))));
     q1.SetVariable(QStringLiteral("ID"), number);
     q1.SetVariable(QStringLiteral("ID_KUPCA"), CustomerId);
     q1.SetVariable(QStringLiteral("ID_PLOVILA"), VesselId);

@@ -1,5 +1,6 @@
 #include "LettersWindow.h"
 
+#include "AsciiCase.h"
 #include "CallLifecycle.h"
 #include "ConfirmedChanges.h"
 #include "DocumentArchive.h"
@@ -18,13 +19,6 @@
 namespace {
 
 const QString privilegedUser = QStringLiteral("GLAVNIUREDNIK");
-
-QString asciiUpper(QString text) {
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    return text;
-}
 
 // A catalogue that cannot be read leaves the alteration to its guard.
 bool alterationChangesNothing(int index) {
@@ -58,7 +52,7 @@ void showLetters(TOracleSession* session, int customerId, std::optional<int> ves
                       QStringLiteral(" ORDER BY OPOMINI.ID DESC "));
     // The privileged user is a role name the host vouches for, as for the session.
     const QString name = TrimText(userName);
-    Form3->EnablePreparation((vesselId ? name : asciiUpper(name)) == privilegedUser);
+    Form3->EnablePreparation((vesselId ? name : AsciiUpperCase(name)) == privilegedUser);
     Form3->PrintLetter = [](int templateId, const QString& parameters) {
         PrintLetter(templateId, parameters, QString(), QString(), Form3->UserName, 1);
     };
