@@ -385,18 +385,14 @@ void TDateEdit::TypeDigit(QChar digit) {
 
 void TDateEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (entered_)
-        return;
-    entered_ = true;
-    Enter();
+    if (entry_.focusIn())
+        Enter();
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (!entered_ || !LeavesControl(event->reason()))
-        return;
-    entered_ = false;
-    Exit();
+    if (entry_.focusOut(event->reason()))
+        Exit();
 }
 
 void TDateEdit::Enter() {

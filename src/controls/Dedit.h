@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditEvents.h"
 #include "FormLoader.h"
 #include "RegionalSettings.h"
 
@@ -157,5 +158,5 @@ private:
     QString entryText_;
     int savedWidth_ = 0;
     QPointer<QToolButton> calendarButton_;
-    bool entered_ = false;
+    EntryTracker entry_;
 };

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
     if (event.modifiers() & Qt::AltModifier)
         return std::nullopt;
@@ -30,6 +32,13 @@ std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
     return text.front();
 }
 
-bool LeavesControl(Qt::FocusReason reason) {
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+bool EntryTracker::focusIn() {
+    return !std::exchange(entered_, true);
+}
+
+bool EntryTracker::focusOut(Qt::FocusReason reason) {
+    if (!entered_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return false;
+    entered_ = false;
+    return true;
 }

@@ -13,6 +13,15 @@ class QKeyEvent;
 // type no character.
 std::optional<QChar> TypedCharacter(const QKeyEvent& event);
 
-// Whether losing the focus for this reason leaves the control: focus taken by a popup or by
-// another window comes back to it, so the control has not been exited.
-bool LeavesControl(Qt::FocusReason reason);
+// Entering and leaving a control, told from its focus events: focus taken by a popup or by
+// another window comes back to it, so the control has not been left.
+class EntryTracker {
+public:
+    // On gaining the focus: true when this enters the control.
+    bool focusIn();
+    // On losing the focus for reason: true when this leaves the control.
+    bool focusOut(Qt::FocusReason reason);
+
+private:
+    bool entered_ = false;
+};

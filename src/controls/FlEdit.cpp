@@ -148,9 +148,8 @@ void TFloatEdit::keyPressEvent(QKeyEvent* event) {
 
 void TFloatEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (entered_)
+    if (!entry_.focusIn())
         return;
-    entered_ = true;
     entryValue_ = Value();
     if (OnEnter)
         OnEnter();
@@ -158,10 +157,8 @@ void TFloatEdit::focusInEvent(QFocusEvent* event) {
 
 void TFloatEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (!entered_ || !LeavesControl(event->reason()))
-        return;
-    entered_ = false;
-    Exit();
+    if (entry_.focusOut(event->reason()))
+        Exit();
 }
 
 void TFloatEdit::Exit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditEvents.h"
+
 #include <QLineEdit>
 #include <QString>
 
@@ -64,5 +66,5 @@ private:
     long double max_;
     QString errorMessage_;
     long double entryValue_ = 0;
-    bool entered_ = false;
+    EntryTracker entry_;
 };

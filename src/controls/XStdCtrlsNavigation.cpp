@@ -154,18 +154,13 @@ void KeyboardNavigation::FindFocusTarget(Link link) const {
 }
 
 void KeyboardNavigation::FocusIn() {
-    if (entered_)
-        return;
-    entered_ = true;
-    DoEnter();
+    if (entry_.focusIn())
+        DoEnter();
 }
 
 void KeyboardNavigation::FocusOut(Qt::FocusReason reason) {
-    // Another window or a popup taking the focus for a while is no exit.
-    if (!entered_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return;
-    entered_ = false;
-    DoExit();
+    if (entry_.focusOut(reason))
+        DoExit();
 }
 
 void KeyboardNavigation::DoEnter() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "EditEvents.h"
 #include "ErrorDisplay.h"
 
 #include <QFocusEvent>
@@ -77,7 +78,7 @@ private:
     QPointer<QWidget> nextEnter_;
     TColor inColor_ = clBlack;
     TColor inFontColor_ = clBlack;
-    bool entered_ = false;
+    EntryTracker entry_;
 };
 
 // A Qt widget class made keyboard-navigating. A key passes through it in this order: Tab and

@@ -45,12 +45,8 @@ void TDBNavigator::SetDataSource(TDataSource* source) {
     if (source_)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
-    if (source) {
-        for (auto signal :
-             {&TDataSource::dataSetChanged, &TDataSource::stateChanged, &TDataSource::scrolled})
-            connect(source, signal, this, &TDBNavigator::updateButtons);
-        connect(source, &TDataSource::recordChanged, this, &TDBNavigator::updateButtons);
-    }
+    if (source)
+        source->NotifyChanges(this, &TDBNavigator::updateButtons);
     updateButtons();
 }
 

@@ -22,6 +22,16 @@ public:
     // Deletes the current record after the platform's question "Delete record?" was answered yes.
     void DeleteAsking();
 
+    // Calls refresh of receiver, a control showing the dataset, after every change it shows:
+    // the rows, the state, the current record or one of its fields.
+    template <typename Receiver>
+    void NotifyChanges(Receiver* receiver, void (Receiver::*refresh)()) {
+        for (auto signal :
+             {&TDataSource::dataSetChanged, &TDataSource::stateChanged, &TDataSource::scrolled})
+            connect(this, signal, receiver, refresh);
+        connect(this, &TDataSource::recordChanged, receiver, refresh);
+    }
+
 signals:
     // Rows, fields or the dataset itself changed: controls show everything anew.
     void dataSetChanged();

@@ -10,12 +10,8 @@ void FieldLink::SetDataSource(TDataSource* source) {
     if (source_)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
-    if (source) {
-        for (auto signal :
-             {&TDataSource::dataSetChanged, &TDataSource::scrolled, &TDataSource::stateChanged})
-            connect(source, signal, this, &FieldLink::refresh);
-        connect(source, &TDataSource::recordChanged, this, &FieldLink::refresh);
-    }
+    if (source)
+        source->NotifyChanges(this, &FieldLink::refresh);
     refresh();
 }
 
