@@ -2,6 +2,8 @@
 
 #include "TranslationTables.h"
 
+#include <stdexcept>
+
 const std::vector<HostTable>& HostTables() {
     static const std::vector<HostTable> tables = [] {
         std::vector<HostTable> all{
@@ -24,4 +26,12 @@ const std::vector<HostTable>& HostTables() {
         return all;
     }();
     return tables;
+}
+
+const QString& CreateHostTableStatement(const QString& name) {
+    for (const HostTable& table : HostTables()) {
+        if (table.name == name)
+            return table.createStatement;
+    }
+    throw std::invalid_argument("no host table " + name.toStdString());
 }

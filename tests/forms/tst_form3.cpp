@@ -1,6 +1,7 @@
 #include "AutomationSettings.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
+#include "HostSchema.h"
 #include "ModalWindow.h"
 #include "OracleDataSet.h"
 #include "PrintingWindows.h"
@@ -62,13 +63,8 @@ private:
 void tst_Form3::init() {
     database_ = std::make_unique<TestDatabase>();
     session_ = database_->connect();
-    run(*session_, "CREATE TABLE KUPCI (ID INTEGER, IME VARCHAR2(20), PRIIMEK VARCHAR2(40), "
-                   "NASLOV VARCHAR2(60), MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA "
-                   "VARCHAR2(3), PRIMARY KEY (ID))");
-    run(*session_, "CREATE TABLE NPISMO (NPISMO VARCHAR2(10), OPIS VARCHAR2(50))");
-    run(*session_, "CREATE TABLE OPOMINI (ID INTEGER, ID_KUPCA INTEGER, TEKST VARCHAR2(255), "
-                   "DATUM_KREIRANJA DATE, DATUM_SPREMEMBE DATE, USER_KREIRANJA VARCHAR2(20), "
-                   "USER_SPREMEMBE VARCHAR2(20), PRIMARY KEY (ID))");
+    for (const char* table : {"KUPCI", "NPISMO", "OPOMINI"})
+        run(*session_, CreateHostTableStatement(table));
     run(*session_, CreateSorviStatement());
     run(*session_, "INSERT INTO KUPCI VALUES (1, 'Janez', 'Novak', 'Obala 8', 'Piran', '6330', "
                    "'SLO')");

@@ -1,4 +1,5 @@
 #include "DocumentArchive.h"
+#include "HostSchema.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "Workstations.h"
@@ -72,13 +73,8 @@ int letterWorker(const QString& url, int count) {
 void tst_Numbering::letterNumbersOnceEach() {
     TestDatabase database;
     auto session = database.connect();
-    run(*session, "CREATE TABLE KUPCI (ID INTEGER, IME VARCHAR2(20), PRIIMEK VARCHAR2(40), "
-                  "NASLOV VARCHAR2(60), MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA "
-                  "VARCHAR2(3), PRIMARY KEY (ID))");
-    run(*session, "CREATE TABLE NPISMO (NPISMO VARCHAR2(10), OPIS VARCHAR2(50))");
-    run(*session, "CREATE TABLE OPOMINI (ID INTEGER, ID_KUPCA INTEGER, TEKST VARCHAR2(255), "
-                  "DATUM_KREIRANJA DATE, DATUM_SPREMEMBE DATE, USER_KREIRANJA VARCHAR2(20), "
-                  "USER_SPREMEMBE VARCHAR2(20), PRIMARY KEY (ID))");
+    for (const char* table : {"KUPCI", "NPISMO", "OPOMINI"})
+        run(*session, CreateHostTableStatement(table));
     for (const QString& alteration : OpominiAlterations())
         run(*session, alteration);
     run(*session, CreateSorviStatement());

@@ -1,3 +1,4 @@
+#include "HostSchema.h"
 #include "OracleError.h"
 #include "Schema.h"
 #include "TestDatabase.h"
@@ -17,13 +18,8 @@ private slots:
 
 namespace {
 
-const QString kupci = QStringLiteral(
-    "CREATE TABLE KUPCI (ID INTEGER, IME VARCHAR2(20), PRIIMEK VARCHAR2(40), NASLOV VARCHAR2(60), "
-    "MESTO VARCHAR2(20), POSTA VARCHAR2(10), NDRZAVA VARCHAR2(3), PRIMARY KEY (ID))");
-const QString opomini = QStringLiteral(
-    "CREATE TABLE OPOMINI (ID INTEGER, ID_KUPCA INTEGER, TEKST VARCHAR2(255), DATUM_KREIRANJA "
-    "DATE, "
-    "DATUM_SPREMEMBE DATE, USER_KREIRANJA VARCHAR2(20), USER_SPREMEMBE VARCHAR2(20))");
+const QString kupci = CreateHostTableStatement("KUPCI");
+const QString opomini = CreateHostTableStatement("OPOMINI");
 const QString archiveRow = QStringLiteral(
     "SELECT S.ID , S.STEVILKA_VZORCA STEVILKA_VZORCA , S.DOKUMENT DOKUMENT , S.DATOTEKA DATOTEKA , "
     "S.USER_KREIRANJA USER_KREIRANJA , S.DATUM_KREIRANJA DATUM_KREIRANJA , S.USER_SPREMEMBE "
