@@ -68,9 +68,9 @@ protected:
             return;
         XmlPosition inSpan;
         XmlPosition* at = &position;
-        if (m_style && isParagraph(position.parent)) {
+        if (style_ && isParagraph(position.parent)) {
             pugi::xml_node span = insertElement(position, n.span.c_str());
-            span.append_copy(m_style);
+            span.append_copy(style_);
             inSpan = XmlPosition{span, pugi::xml_node()};
             at = &inSpan;
         }
@@ -83,7 +83,7 @@ private:
     // Returns true when node carries text, taking its style if it is a span.
     bool takeStyleOf(pugi::xml_node node) {
         if (n.span == node.name()) {
-            m_style = node.attribute(n.styleName.c_str());
+            style_ = node.attribute(n.styleName.c_str());
             return true;
         }
         return node.type() == pugi::node_pcdata || n.s == node.name() || n.tab == node.name() ||
@@ -125,7 +125,7 @@ private:
     }
 
     const OdtDocument::Names& n;
-    pugi::xml_attribute m_style;
+    pugi::xml_attribute style_;
 };
 
 } // namespace
@@ -167,7 +167,7 @@ void OdtDocument::makeTextDocument() {
     if (!package().contains("META-INF/manifest.xml"))
         return;
     XmlPart& manifest = addPart("META-INF/manifest.xml");
-    m_names.emplace_back(manifest);
+    names_.emplace_back(manifest);
     const std::string prefix = manifest.prefixOf(manifestNamespace).value_or("manifest");
     const std::string fullPath = qualifiedName(prefix, "full-path");
     const std::string mediaType = qualifiedName(prefix, "media-type");
@@ -180,13 +180,13 @@ void OdtDocument::makeTextDocument() {
 }
 
 void OdtDocument::addTextPart(std::string name) {
-    const Names& n = m_names.emplace_back(addPart(std::move(name)));
+    const Names& n = names_.emplace_back(addPart(std::move(name)));
     static const std::string noAlternateContent;
     indexBookmarks(parts().size() - 1, {n.bookmark, n.bookmarkStart, n.bookmarkEnd, n.name, n.name,
                                         noAlternateContent});
 }
 
 bool OdtDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) {
-    OdtTextInserter inserter(m_names[partIndex]);
+    OdtTextInserter inserter(names_[partIndex]);
     return inserter.insert(anchor, text);
 }

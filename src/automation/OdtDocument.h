@@ -33,5 +33,5 @@ private:
     void addTextPart(std::string name);
     void makeTextDocument();
 
-    std::vector<Names> m_names; // one per part in parts()
+    std::vector<Names> names_; // one per part in parts()
 };

@@ -101,7 +101,7 @@ protected:
     void takeFormattingAt(const XmlPosition& position) override {
         for (pugi::xml_node node = position.after; node; node = node.previous_sibling()) {
             if (n.r == node.name()) {
-                m_runProperties = node.child(n.rPr.c_str());
+                runProperties_ = node.child(n.rPr.c_str());
                 return;
             }
         }
@@ -109,7 +109,7 @@ protected:
                                                   : position.parent.first_child();
              node; node = node.next_sibling()) {
             if (n.r == node.name()) {
-                m_runProperties = node.child(n.rPr.c_str());
+                runProperties_ = node.child(n.rPr.c_str());
                 return;
             }
         }
@@ -119,8 +119,8 @@ protected:
         if (line.isEmpty())
             return;
         pugi::xml_node run = insertElement(position, n.r.c_str());
-        if (m_runProperties)
-            run.append_copy(m_runProperties);
+        if (runProperties_)
+            run.append_copy(runProperties_);
         forEachChunk(
             line,
             [&](QStringView chunk) {
@@ -134,7 +134,7 @@ protected:
 
 private:
     const OoxmlDocument::Names& n;
-    pugi::xml_node m_runProperties;
+    pugi::xml_node runProperties_;
 };
 
 } // namespace
@@ -186,7 +186,7 @@ OoxmlDocument::OoxmlDocument(std::unique_ptr<ZipPackage> zip) : PackageDocument(
 
 void OoxmlDocument::makeDocumentType(const std::string& mainPart) {
     XmlPart& types = addPart("[Content_Types].xml");
-    m_names.emplace_back(types);
+    names_.emplace_back(types);
     const std::string partName = '/' + mainPart;
     const std::string_view extension = std::string_view(mainPart).substr(mainPart.rfind('.') + 1);
     pugi::xml_node entry;
@@ -225,13 +225,13 @@ void OoxmlDocument::makeDocumentType(const std::string& mainPart) {
 }
 
 void OoxmlDocument::addTextPart(std::string name) {
-    const Names& n = m_names.emplace_back(addPart(std::move(name)));
+    const Names& n = names_.emplace_back(addPart(std::move(name)));
     static const std::string noPointBookmarks;
     indexBookmarks(parts().size() - 1, {noPointBookmarks, n.bookmarkStart, n.bookmarkEnd, n.name,
                                         n.id, n.alternateContent});
 }
 
 bool OoxmlDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) {
-    OoxmlTextInserter inserter(m_names[partIndex]);
+    OoxmlTextInserter inserter(names_[partIndex]);
     return inserter.insert(anchor, text);
 }

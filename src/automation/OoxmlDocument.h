@@ -31,5 +31,5 @@ private:
     void addTextPart(std::string name);
     void makeDocumentType(const std::string& mainPart);
 
-    std::vector<Names> m_names; // one per part in parts()
+    std::vector<Names> names_; // one per part in parts()
 };

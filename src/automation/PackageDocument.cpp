@@ -4,11 +4,11 @@
 #include <unordered_map>
 
 PackageDocument::PackageDocument(std::unique_ptr<ZipPackage> package)
-    : m_package(std::move(package)) {}
+    : package_(std::move(package)) {}
 
 XmlPart& PackageDocument::addPart(std::string name) {
-    m_parts.push_back(std::make_unique<XmlPart>(*m_package, std::move(name)));
-    return *m_parts.back();
+    parts_.push_back(std::make_unique<XmlPart>(*package_, std::move(name)));
+    return *parts_.back();
 }
 
 namespace {
@@ -56,7 +56,7 @@ void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& mar
     const auto anchor = [&](qsizetype bookmark, pugi::xml_node node) {
         bookmarks_[size_t(bookmark)].anchors.append(Anchor{partIndex, node});
     };
-    m_parts[partIndex]->forEachElement([&](pugi::xml_node element) {
+    parts_[partIndex]->forEachElement([&](pugi::xml_node element) {
         const char* kind = element.name();
         if (markup.start == kind) {
             const qsizetype bookmark = claim(element.attribute(markup.name.c_str()).value(),
@@ -98,7 +98,7 @@ bool PackageDocument::insertAtBookmark(const QString& name, QStringView text) {
     bool inserted = false;
     for (const Anchor& anchor : bookmarks_[size_t(found.value() - 1)].anchors) {
         if (insertAt(anchor.partIndex, anchor.node, text)) {
-            m_parts[anchor.partIndex]->markChanged();
+            parts_[anchor.partIndex]->markChanged();
             inserted = true;
         }
     }
@@ -106,9 +106,9 @@ bool PackageDocument::insertAtBookmark(const QString& name, QStringView text) {
 }
 
 void PackageDocument::save(const QString& path) {
-    for (const auto& part : m_parts) {
+    for (const auto& part : parts_) {
         if (part->changed())
-            m_package->replace(part->name(), part->serialize());
+            package_->replace(part->name(), part->serialize());
     }
-    m_package->save(path);
+    package_->save(path);
 }

@@ -21,13 +21,13 @@ public:
 protected:
     explicit PackageDocument(std::unique_ptr<ZipPackage> package);
 
-    ZipPackage& package() { return *m_package; }
+    ZipPackage& package() { return *package_; }
 
     // Parses a part of the package and keeps it; the part's index is its position in parts().
     XmlPart& addPart(std::string name);
 
     // The parsed parts, in the order they were added.
-    const std::vector<std::unique_ptr<XmlPart>>& parts() const { return m_parts; }
+    const std::vector<std::unique_ptr<XmlPart>>& parts() const { return parts_; }
 
     // The qualified names of a format's bookmark elements; point and alternateContent are empty
     // when the format has none.
@@ -87,8 +87,8 @@ private:
         }
     };
 
-    std::unique_ptr<ZipPackage> m_package;
-    std::vector<std::unique_ptr<XmlPart>> m_parts;
+    std::unique_ptr<ZipPackage> package_;
+    std::vector<std::unique_ptr<XmlPart>> parts_;
     std::vector<Bookmark> bookmarks_;
     QHash<Key, qsizetype> bookmarkIndex_; // name -> position in bookmarks_ plus one
 };

@@ -23,32 +23,32 @@ RunningInstance& running() {
 } // namespace
 
 void WordSelection::InsertAfter(const QString& text) {
-    if (!m_document)
+    if (!document_)
         throw AutomationError(QStringLiteral("nothing is selected"));
-    m_document->insertAtBookmark(m_bookmark, text);
+    document_->insertAtBookmark(bookmark_, text);
 }
 
 void WordSelection::select(WordDocument& document, const QString& bookmark) {
-    m_document = &document;
-    m_bookmark = bookmark;
+    document_ = &document;
+    bookmark_ = bookmark;
 }
 
 void WordSelection::clear() {
-    m_document = nullptr;
-    m_bookmark.clear();
+    document_ = nullptr;
+    bookmark_.clear();
 }
 
 WordDocument& WordDocuments::Open(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    m_documents.push_back(
-        std::make_unique<WordDocument>(absolute, DocumentLoader::load(absolute), m_selection));
-    m_active = m_documents.back().get();
-    return *m_active;
+    documents_.push_back(
+        std::make_unique<WordDocument>(absolute, DocumentLoader::load(absolute), selection_));
+    active_ = documents_.back().get();
+    return *active_;
 }
 
 void WordDocuments::clear() {
-    m_active = nullptr;
-    m_documents.clear();
+    active_ = nullptr;
+    documents_.clear();
 }
 
 WordApplication::WordApplication() = default;
@@ -69,7 +69,7 @@ WordApplicationRef WordApplication::Create() {
 }
 
 WordApplicationRef WordApplication::handleTo(const std::shared_ptr<WordApplication>& instance) {
-    if (WordApplicationRef handle = instance->m_handles.lock())
+    if (WordApplicationRef handle = instance->handles_.lock())
         return handle;
     // The handles share one count of their own; the instance outlives it while it runs. The
     // deleter lives as long as the instance's weak reference to the count, so it lets go of the
@@ -79,14 +79,14 @@ WordApplicationRef WordApplication::handleTo(const std::shared_ptr<WordApplicati
                                   application->lastHandleReleased();
                                   keep.reset();
                               });
-    instance->m_handles = handle;
+    instance->handles_ = handle;
     return handle;
 }
 
 void WordApplication::lastHandleReleased() {
-    if (m_quit || !m_visible)
+    if (quit_ || !visible_)
         return;
-    m_documents.forEach([](WordDocument& document) {
+    documents_.forEach([](WordDocument& document) {
         if (document.Shown())
             return;
         try {
@@ -98,46 +98,46 @@ void WordApplication::lastHandleReleased() {
 }
 
 void WordApplication::requireRunning() const {
-    if (m_quit)
+    if (quit_)
         throw AutomationError(QStringLiteral("the word processor has quit"));
 }
 
 WordDocuments& WordApplication::Documents() {
     requireRunning();
-    return m_documents;
+    return documents_;
 }
 
 WordDocument& WordApplication::ActiveDocument() {
     requireRunning();
-    if (!m_documents.active())
+    if (!documents_.active())
         throw AutomationError(QStringLiteral("no document is open"));
-    return *m_documents.active();
+    return *documents_.active();
 }
 
 WordSelection& WordApplication::Selection() {
     requireRunning();
-    return m_selection;
+    return selection_;
 }
 
 WordOptions& WordApplication::Options() {
     requireRunning();
-    return m_options;
+    return options_;
 }
 
 void WordApplication::SetVisible(bool visible) {
     requireRunning();
-    m_visible = visible;
+    visible_ = visible;
 }
 
 bool WordApplication::Visible() const {
-    return m_visible && !m_quit;
+    return visible_ && !quit_;
 }
 
 void WordApplication::Quit() {
     requireRunning();
-    m_quit = true;
-    m_selection.clear();
-    m_documents.clear();
+    quit_ = true;
+    selection_.clear();
+    documents_.clear();
     RunningInstance& state = running();
     const std::lock_guard lock(state.mutex);
     if (state.instance.get() == this)

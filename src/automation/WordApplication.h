@@ -27,40 +27,40 @@ private:
     void select(WordDocument& document, const QString& bookmark);
     void clear();
 
-    WordDocument* m_document = nullptr;
-    QString m_bookmark;
+    WordDocument* document_ = nullptr;
+    QString bookmark_;
 };
 
 // The application's options.
 class WordOptions {
 public:
     // Whether printing runs in the background; PrintOut waits for the printer either way.
-    void SetPrintBackground(bool background) { m_printBackground = background; }
+    void SetPrintBackground(bool background) { printBackground_ = background; }
     // The print-in-background option.
-    bool PrintBackground() const { return m_printBackground; }
+    bool PrintBackground() const { return printBackground_; }
 
 private:
-    bool m_printBackground = true;
+    bool printBackground_ = true;
 };
 
 // The open documents of the application; they stay open until the application quits.
 class WordDocuments {
 public:
-    explicit WordDocuments(WordSelection& selection) : m_selection(selection) {}
+    explicit WordDocuments(WordSelection& selection) : selection_(selection) {}
 
     // Opens the document at path (recognised by content), which becomes the active document.
     // Throws AutomationError naming path when it cannot be opened.
     WordDocument& Open(const QString& path);
 
     // The number of open documents.
-    int Count() const { return int(m_documents.size()); }
+    int Count() const { return int(documents_.size()); }
 
     // The document opened last; nullptr when none is open.
-    WordDocument* active() const { return m_active; }
+    WordDocument* active() const { return active_; }
 
     // Calls visit(document) for each open document, in the order they were opened.
     template <typename Visit> void forEach(Visit visit) const {
-        for (const auto& document : m_documents)
+        for (const auto& document : documents_)
             visit(*document);
     }
 
@@ -68,9 +68,9 @@ public:
     void clear();
 
 private:
-    WordSelection& m_selection;
-    std::vector<std::unique_ptr<WordDocument>> m_documents;
-    WordDocument* m_active = nullptr;
+    WordSelection& selection_;
+    std::vector<std::unique_ptr<WordDocument>> documents_;
+    WordDocument* active_ = nullptr;
 };
 
 // The word processor that document assembly drives: one process-wide running instance, which
@@ -114,10 +114,10 @@ private:
     void lastHandleReleased();
     void requireRunning() const;
 
-    WordSelection m_selection;
-    WordDocuments m_documents{m_selection};
-    WordOptions m_options;
-    bool m_visible = false;
-    bool m_quit = false;
-    std::weak_ptr<WordApplication> m_handles;
+    WordSelection selection_;
+    WordDocuments documents_{selection_};
+    WordOptions options_;
+    bool visible_ = false;
+    bool quit_ = false;
+    std::weak_ptr<WordApplication> handles_;
 };

@@ -14,37 +14,37 @@
 #include <QTemporaryDir>
 
 void WordBookmark::Select() {
-    WordBookmarks(m_document).Item(m_name);
-    m_document.m_selection.select(m_document, m_name);
+    WordBookmarks(document_).Item(name_);
+    document_.selection_.select(document_, name_);
 }
 
 bool WordBookmarks::Exists(const QString& name) {
-    return m_document.content().hasBookmark(name);
+    return document_.content().hasBookmark(name);
 }
 
 WordBookmark WordBookmarks::Item(const QString& name) {
     if (!Exists(name))
-        throw AutomationError(m_document.FullName(),
+        throw AutomationError(document_.FullName(),
                               QStringLiteral("no bookmark named %1").arg(name));
-    return WordBookmark(m_document, name);
+    return WordBookmark(document_, name);
 }
 
 WordDocument::WordDocument(const QString& path, std::unique_ptr<DocumentEngine> content,
                            WordSelection& selection)
-    : m_path(path), m_format(content->format()), m_content(std::move(content)),
-      m_selection(selection) {}
+    : path_(path), format_(content->format()), content_(std::move(content)), selection_(selection) {
+}
 
 WordDocument::~WordDocument() = default;
 
 DocumentEngine& WordDocument::content() {
-    if (!m_content)
-        m_content = DocumentLoader::load(m_path);
-    return *m_content;
+    if (!content_)
+        content_ = DocumentLoader::load(path_);
+    return *content_;
 }
 
 void WordDocument::insertAtBookmark(const QString& name, QStringView text) {
     if (!content().insertAtBookmark(name, text))
-        throw AutomationError(m_path, QStringLiteral("cannot insert at bookmark %1").arg(name));
+        throw AutomationError(path_, QStringLiteral("cannot insert at bookmark %1").arg(name));
 }
 
 void WordDocument::SaveAs(const QString& path) {
@@ -53,15 +53,15 @@ void WordDocument::SaveAs(const QString& path) {
         saveAsPdf(target);
     } else {
         content().save(target);
-        m_content.reset();
+        content_.reset();
     }
-    m_path = target;
+    path_ = target;
 }
 
 void WordDocument::Save() {
     // Without content in memory the file already holds the document.
-    if (m_content)
-        SaveAs(m_path);
+    if (content_)
+        SaveAs(path_);
 }
 
 void WordDocument::saveAsPdf(const QString& path) {
@@ -70,8 +70,8 @@ void WordDocument::saveAsPdf(const QString& path) {
         throw AutomationError(path, QStringLiteral("cannot save: %1").arg(folder.errorString()));
     const QString native =
         folder.filePath(QFileInfo(path).completeBaseName() +
-                        (m_format == DocumentFormat::OfficeOpenXml ? QStringLiteral(".docx")
-                                                                   : QStringLiteral(".odt")));
+                        (format_ == DocumentFormat::OfficeOpenXml ? QStringLiteral(".docx")
+                                                                  : QStringLiteral(".odt")));
     content().save(native);
     const QString pdf = OfficeConverter::convert(native, QStringLiteral("pdf"), folder.path());
     QFile produced(pdf);
@@ -83,12 +83,12 @@ void WordDocument::saveAsPdf(const QString& path) {
 void WordDocument::PrintOut() {
     const QString command = AutomationSettings::printCommand();
     if (command.isEmpty())
-        OfficeConverter::print(m_path);
+        OfficeConverter::print(path_);
     else
-        ExternalCommand::runCommandOnFile(command, m_path);
+        ExternalCommand::runCommandOnFile(command, path_);
 }
 
 void WordDocument::Show() {
-    m_shown = true;
-    ExternalCommand::runCommandOnFile(AutomationSettings::showCommand(), m_path);
+    shown_ = true;
+    ExternalCommand::runCommandOnFile(AutomationSettings::showCommand(), path_);
 }

@@ -13,24 +13,23 @@ class WordSelection;
 // One bookmark of a document, as Bookmarks().Item(name) returns it.
 class WordBookmark {
 public:
-    WordBookmark(WordDocument& document, const QString& name)
-        : m_document(document), m_name(name) {}
+    WordBookmark(WordDocument& document, const QString& name) : document_(document), name_(name) {}
 
     // The name the bookmark was asked for by.
-    const QString& Name() const { return m_name; }
+    const QString& Name() const { return name_; }
 
     // Puts the application's selection on the bookmark.
     void Select();
 
 private:
-    WordDocument& m_document;
-    QString m_name;
+    WordDocument& document_;
+    QString name_;
 };
 
 // The bookmarks of a document; names match without regard to letter case.
 class WordBookmarks {
 public:
-    explicit WordBookmarks(WordDocument& document) : m_document(document) {}
+    explicit WordBookmarks(WordDocument& document) : document_(document) {}
 
     // True when the document has a bookmark of that name.
     bool Exists(const QString& name);
@@ -39,7 +38,7 @@ public:
     WordBookmark Item(const QString& name);
 
 private:
-    WordDocument& m_document;
+    WordDocument& document_;
 };
 
 // An open document. Its content is loaded while needed: once saved and unchanged it keeps only
@@ -52,16 +51,16 @@ public:
     ~WordDocument();
 
     // The absolute path of the document's file: the one opened or last saved.
-    const QString& FullName() const { return m_path; }
+    const QString& FullName() const { return path_; }
 
     // The format the document was opened in and is saved in.
-    DocumentFormat Format() const { return m_format; }
+    DocumentFormat Format() const { return format_; }
 
     // True while the content is held in memory.
-    bool HoldsContent() const { return m_content != nullptr; }
+    bool HoldsContent() const { return content_ != nullptr; }
 
     // True once the document has been shown to the user.
-    bool Shown() const { return m_shown; }
+    bool Shown() const { return shown_; }
 
     // The document's bookmarks.
     WordBookmarks Bookmarks() { return WordBookmarks(*this); }
@@ -88,9 +87,9 @@ private:
     void insertAtBookmark(const QString& name, QStringView text);
     void saveAsPdf(const QString& path);
 
-    QString m_path;
-    DocumentFormat m_format;
-    std::unique_ptr<DocumentEngine> m_content;
-    WordSelection& m_selection;
-    bool m_shown = false;
+    QString path_;
+    DocumentFormat format_;
+    std::unique_ptr<DocumentEngine> content_;
+    WordSelection& selection_;
+    bool shown_ = false;
 };

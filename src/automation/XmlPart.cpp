@@ -30,13 +30,13 @@ struct ByteArrayWriter : pugi::xml_writer {
 } // namespace
 
 XmlPart::XmlPart(const ZipPackage& package, std::string name)
-    : m_name(std::move(name)), m_text(package.read(m_name)) {
-    const QString part = QString::fromStdString(m_name);
+    : name_(std::move(name)), text_(package.read(name_)) {
+    const QString part = QString::fromStdString(name_);
     const pugi::xml_parse_result result =
-        m_document.load_buffer_inplace(m_text.data(), size_t(m_text.size()), parseOptions);
+        document_.load_buffer_inplace(text_.data(), size_t(text_.size()), parseOptions);
     if (!result || !root()) {
         // Parsing in place rewrote the text; the position is counted in the stored part.
-        const auto [line, column] = lineAndColumn(package.read(m_name), qsizetype(result.offset));
+        const auto [line, column] = lineAndColumn(package.read(name_), qsizetype(result.offset));
         throw AutomationError(package.path(),
                               QStringLiteral("cannot open: %1 is malformed at line %2, column %3 "
                                              "(%4)")
@@ -47,7 +47,7 @@ XmlPart::XmlPart(const ZipPackage& package, std::string name)
     }
     // Entity declarations could make a small part expand without bound; no word processor
     // writes a document type into a part.
-    for (const pugi::xml_node node : m_document.children()) {
+    for (const pugi::xml_node node : document_.children()) {
         if (node.type() == pugi::node_doctype)
             throw AutomationError(package.path(),
                                   QStringLiteral("cannot open: %1 declares a document type "
@@ -55,7 +55,7 @@ XmlPart::XmlPart(const ZipPackage& package, std::string name)
                                       .arg(part));
     }
     // The tree is written back in UTF-8 whatever the part was stored in.
-    const pugi::xml_node declaration = m_document.first_child();
+    const pugi::xml_node declaration = document_.first_child();
     if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
         declaration.attribute("encoding").set_value("UTF-8");
 }
@@ -75,10 +75,9 @@ std::optional<std::string> XmlPart::prefixOf(const char* namespaceUri) const {
 
 QByteArray XmlPart::serialize() const {
     QByteArray out;
-    out.reserve(m_text.size() * 2);
+    out.reserve(text_.size() * 2);
     ByteArrayWriter writer(out);
-    m_document.save(writer, "", pugi::format_raw | pugi::format_no_declaration,
-                    pugi::encoding_utf8);
+    document_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;
 }
 

@@ -16,10 +16,10 @@ public:
     XmlPart(const ZipPackage& package, std::string name);
 
     // The part's entry name in the package.
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return name_; }
 
     // The document element.
-    pugi::xml_node root() const { return m_document.document_element(); }
+    pugi::xml_node root() const { return document_.document_element(); }
 
     // The prefix that the root element binds to namespaceUri ("" for the default namespace).
     std::optional<std::string> prefixOf(const char* namespaceUri) const;
@@ -42,19 +42,19 @@ public:
     }
 
     // Records that the tree differs from the stored part.
-    void markChanged() { m_changed = true; }
+    void markChanged() { changed_ = true; }
 
     // True when the part must be written back.
-    bool changed() const { return m_changed; }
+    bool changed() const { return changed_; }
 
     // The tree as XML text, in UTF-8.
     QByteArray serialize() const;
 
 private:
-    std::string m_name;
-    QByteArray m_text; // parsed in place: the tree points into it
-    pugi::xml_document m_document;
-    bool m_changed = false;
+    std::string name_;
+    QByteArray text_; // parsed in place: the tree points into it
+    pugi::xml_document document_;
+    bool changed_ = false;
 };
 
 // The qualified name of local in the namespace bound to prefix.

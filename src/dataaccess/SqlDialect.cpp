@@ -68,50 +68,50 @@ bool sameIdentifier(const Token& a, const Token& b) {
 class TokenStream {
 public:
     explicit TokenStream(QStringView sql)
-        : m_sql(sql), m_tokens(tokenize(sql)), m_closing(m_tokens.size(), -1) {
+        : sql_(sql), tokens_(tokenize(sql)), closing_(tokens_.size(), -1) {
         std::vector<int> open;
         for (int i = 0; i < size(); ++i) {
-            if (m_tokens[i].isPunctuation(u'(')) {
+            if (tokens_[i].isPunctuation(u'(')) {
                 open.push_back(i);
-            } else if (m_tokens[i].isPunctuation(u')')) {
+            } else if (tokens_[i].isPunctuation(u')')) {
                 if (open.empty())
                     fail(u"unbalanced parentheses: ')' at offset %1 closes nothing"_s.arg(
-                        m_tokens[i].offset));
-                m_closing[open.back()] = i;
+                        tokens_[i].offset));
+                closing_[open.back()] = i;
                 open.pop_back();
             }
         }
         if (!open.empty())
             fail(u"unbalanced parentheses: '(' at offset %1 is not closed"_s.arg(
-                m_tokens[open.back()].offset));
+                tokens_[open.back()].offset));
     }
 
-    int size() const { return int(m_tokens.size()); }
-    qsizetype sourceSize() const { return m_sql.size(); }
+    int size() const { return int(tokens_.size()); }
+    qsizetype sourceSize() const { return sql_.size(); }
     // Whether the text is a slice of the source.
     bool isSource(QStringView text) const {
-        return std::less_equal<>()(m_sql.begin(), text.begin()) &&
-               std::less_equal<>()(text.end(), m_sql.end());
+        return std::less_equal<>()(sql_.begin(), text.begin()) &&
+               std::less_equal<>()(text.end(), sql_.end());
     }
-    const Token& operator[](int i) const { return m_tokens[i]; }
+    const Token& operator[](int i) const { return tokens_[i]; }
 
     // The next token after i that is not whitespace or a comment; size() when none.
     int next(int i) const {
         do
             ++i;
-        while (i < size() && m_tokens[i].isTrivia());
+        while (i < size() && tokens_[i].isTrivia());
         return i;
     }
     // The previous such token before i; -1 when none.
     int previous(int i) const {
         do
             --i;
-        while (i >= 0 && m_tokens[i].isTrivia());
+        while (i >= 0 && tokens_[i].isTrivia());
         return i;
     }
     // The first such token in the range; range.end when none.
     int firstIn(Range range) const {
-        while (range.begin < range.end && m_tokens[range.begin].isTrivia())
+        while (range.begin < range.end && tokens_[range.begin].isTrivia())
             ++range.begin;
         return range.begin;
     }
@@ -122,9 +122,9 @@ public:
     }
     // The range without whitespace at either end (comments stay).
     Range trimmed(Range range) const {
-        while (range.begin < range.end && m_tokens[range.begin].type == TokenType::Whitespace)
+        while (range.begin < range.end && tokens_[range.begin].type == TokenType::Whitespace)
             ++range.begin;
-        while (range.end > range.begin && m_tokens[range.end - 1].type == TokenType::Whitespace)
+        while (range.end > range.begin && tokens_[range.end - 1].type == TokenType::Whitespace)
             --range.end;
         return range;
     }
@@ -132,40 +132,40 @@ public:
     QStringView text(Range range) const {
         if (range.begin >= range.end)
             return {};
-        const qsizetype begin = m_tokens[range.begin].offset;
-        const Token& last = m_tokens[range.end - 1];
-        return m_sql.sliced(begin, last.offset + last.text.size() - begin);
+        const qsizetype begin = tokens_[range.begin].offset;
+        const Token& last = tokens_[range.end - 1];
+        return sql_.sliced(begin, last.offset + last.text.size() - begin);
     }
 
     // Whether a parenthesised group opens at i.
-    bool opensGroup(int i) const { return i >= 0 && i < size() && m_closing[i] >= 0; }
-    int closing(int open) const { return m_closing[open]; }
+    bool opensGroup(int i) const { return i >= 0 && i < size() && closing_[i] >= 0; }
+    int closing(int open) const { return closing_[open]; }
     // The token after i, or after the whole group when i opens one.
-    int after(int i) const { return opensGroup(i) ? m_closing[i] + 1 : i + 1; }
+    int after(int i) const { return opensGroup(i) ? closing_[i] + 1 : i + 1; }
 
     bool isWord(int i, QLatin1StringView word) const { return isAnyWord(i, {word}); }
     bool isAnyWord(int i, std::initializer_list<QLatin1StringView> words) const {
-        if (i < 0 || i >= size() || m_tokens[i].type != TokenType::Word)
+        if (i < 0 || i >= size() || tokens_[i].type != TokenType::Word)
             return false;
         for (const QLatin1StringView word : words)
-            if (isKeyword(m_tokens[i].text, word))
+            if (isKeyword(tokens_[i].text, word))
                 return true;
         return false;
     }
     bool isPunctuation(int i, char16_t punctuation) const {
-        return i >= 0 && i < size() && m_tokens[i].isPunctuation(punctuation);
+        return i >= 0 && i < size() && tokens_[i].isPunctuation(punctuation);
     }
     bool isIdentifier(int i) const {
         return i >= 0 && i < size() &&
-               (m_tokens[i].type == TokenType::Word ||
-                m_tokens[i].type == TokenType::QuotedIdentifier);
+               (tokens_[i].type == TokenType::Word ||
+                tokens_[i].type == TokenType::QuotedIdentifier);
     }
     // Whether i opens Oracle's outer-join marker "(+)".
     bool isOuterJoinMarker(int i) const {
         if (!opensGroup(i))
             return false;
         const int plus = next(i);
-        return isPunctuation(plus, u'+') && next(plus) == m_closing[i];
+        return isPunctuation(plus, u'+') && next(plus) == closing_[i];
     }
     // Whether i opens a parenthesised query.
     bool isSubquery(int i) const {
@@ -191,14 +191,14 @@ public:
     template <typename Visit> void visitCondition(Range condition, Visit&& visit) const {
         for (int i = condition.begin; i < condition.end;) {
             visit(i);
-            i = isOuterJoinMarker(i) || isSubquery(i) ? m_closing[i] + 1 : i + 1;
+            i = isOuterJoinMarker(i) || isSubquery(i) ? closing_[i] + 1 : i + 1;
         }
     }
 
 private:
-    QStringView m_sql;
-    std::vector<Token> m_tokens;
-    std::vector<int> m_closing; // for each '(' the index of its ')', else -1
+    QStringView sql_;
+    std::vector<Token> tokens_;
+    std::vector<int> closing_; // for each '(' the index of its ')', else -1
 };
 
 QString escaped(const QString& text, QChar quote);
@@ -265,20 +265,20 @@ struct JoinedTable {
 class Emitter {
 public:
     Emitter(const TokenStream& tokens, const Rules& rules, bool expressions)
-        : m_tokens(tokens), m_rules(rules), m_expressions(expressions) {}
+        : tokens_(tokens), rules_(rules), expressions_(expressions) {}
 
-    const TokenStream& tokens() const { return m_tokens; }
-    const Rules& rules() const { return m_rules; }
+    const TokenStream& tokens() const { return tokens_; }
+    const Rules& rules() const { return rules_; }
 
     // Writes tokens [begin, end), which must not cut a parenthesised group.
     void emitRange(int begin, int end) {
         for (int i = begin; i < end;) {
-            const Token& token = m_tokens[i];
+            const Token& token = tokens_[i];
             if (token.type == TokenType::Word && isKeyword(token.text, "SELECT"_L1))
                 i = emitQueryBlock(i, end);
             else if (token.type == TokenType::Word && isKeyword(token.text, "RETURNING"_L1))
                 i = emitReturning(i, end);
-            else if (const int chainEnd = m_expressions ? emitOperatorChain(i, end) : -1;
+            else if (const int chainEnd = expressions_ ? emitOperatorChain(i, end) : -1;
                      chainEnd >= 0)
                 i = chainEnd;
             else
@@ -292,98 +292,97 @@ public:
     // The statement written so far; the next one starts empty.
     Statement take() {
         flush();
-        m_lineCommentOpen = false;
-        return {std::exchange(m_text, {}), std::exchange(m_binds, {})};
+        lineCommentOpen_ = false;
+        return {std::exchange(text_, {}), std::exchange(binds_, {})};
     }
 
 private:
     int emitToken(int i) {
-        const Token& token = m_tokens[i];
+        const Token& token = tokens_[i];
         switch (token.type) {
         case TokenType::Word:
             return emitWord(i);
         case TokenType::BindVariable:
-            write(isComparedWithRowid(i) ? m_rules.rowidPlaceholder : m_rules.placeholder);
-            m_binds.append(token.text.sliced(1).toString().toUpper());
+            write(isComparedWithRowid(i) ? rules_.rowidPlaceholder : rules_.placeholder);
+            binds_.append(token.text.sliced(1).toString().toUpper());
             break;
         case TokenType::Whitespace:
-            if (!(m_dropMarkers && m_tokens.isOuterJoinMarker(i + 1)))
+            if (!(dropMarkers_ && tokens_.isOuterJoinMarker(i + 1)))
                 write(token.text);
             break;
         case TokenType::LineComment:
             write(token.text);
-            m_lineCommentOpen = true;
+            lineCommentOpen_ = true;
             break;
         case TokenType::String:
             // Oracle's empty string is NULL.
-            write(m_expressions && token.text.size() == 2 ? u"NULL" : token.text);
+            write(expressions_ && token.text.size() == 2 ? u"NULL" : token.text);
             break;
         default:
-            if (m_tokens.opensGroup(i))
+            if (tokens_.opensGroup(i))
                 return emitGroup(i);
             // Oracle divides numbers exactly, also integers.
-            write(m_expressions && token.isPunctuation(u'/') ? u"* 1.0 /" : token.text);
+            write(expressions_ && token.isPunctuation(u'/') ? u"* 1.0 /" : token.text);
         }
         return i + 1;
     }
 
     int emitGroup(int open) {
-        const int close = m_tokens.closing(open);
-        if (!m_tokens.isOuterJoinMarker(open)) {
-            write(m_tokens[open].text);
+        const int close = tokens_.closing(open);
+        if (!tokens_.isOuterJoinMarker(open)) {
+            write(tokens_[open].text);
             emitRange(open + 1, close);
-            write(m_tokens[close].text);
-        } else if (!m_dropMarkers) {
+            write(tokens_[close].text);
+        } else if (!dropMarkers_) {
             fail(u"(+) is supported only in the WHERE clause of a query"_s);
         }
         return close + 1;
     }
 
     int emitWord(int i) {
-        const int previous = m_tokens.previous(i);
-        const int next = m_tokens.next(i);
-        const bool qualifier = m_tokens.isPunctuation(next, u'.');
+        const int previous = tokens_.previous(i);
+        const int next = tokens_.next(i);
+        const bool qualifier = tokens_.isPunctuation(next, u'.');
         const auto unqualified = [&] {
-            return !qualifier && !m_tokens.isPunctuation(previous, u'.');
+            return !qualifier && !tokens_.isPunctuation(previous, u'.');
         };
-        const auto call = [&] { return unqualified() && m_tokens.opensGroup(next); };
-        const QStringView word = m_tokens[i].text;
+        const auto call = [&] { return unqualified() && tokens_.opensGroup(next); };
+        const QStringView word = tokens_[i].text;
         if (isKeyword(word, "SYSDATE"_L1) && unqualified()) {
-            write(m_tokens.isWord(previous, "DEFAULT"_L1) ? m_rules.sysdateDefault
-                                                          : m_rules.sysdate);
+            write(tokens_.isWord(previous, "DEFAULT"_L1) ? rules_.sysdateDefault : rules_.sysdate);
         } else if (isKeyword(word, "NVL"_L1) && call()) {
             write(u"COALESCE");
         } else if (isKeyword(word, "TRUNC"_L1) && call()) {
-            write(m_rules.trunc);
-        } else if (m_rules.toDate && isKeyword(word, "TO_DATE"_L1) && call()) {
-            m_rules.toDate(next, *this);
-            return m_tokens.closing(next) + 1;
-        } else if (const CallRule rule = m_expressions && call() ? functionRule(word) : nullptr) {
+            write(rules_.trunc);
+        } else if (rules_.toDate && isKeyword(word, "TO_DATE"_L1) && call()) {
+            rules_.toDate(next, *this);
+            return tokens_.closing(next) + 1;
+        } else if (const CallRule rule = expressions_ && call() ? functionRule(word) : nullptr) {
             rule(next, *this);
-            return m_tokens.closing(next) + 1;
+            return tokens_.closing(next) + 1;
         } else if (const QStringView renamed =
-                       m_expressions && call() ? renamedFunction(word) : QStringView();
+                       expressions_ && call() ? renamedFunction(word) : QStringView();
                    !renamed.isEmpty()) {
             write(renamed);
-        } else if (const int value = m_tokens.next(next);
-                   m_expressions && qualifier && !m_tokens.isPunctuation(previous, u'.') &&
-                   m_tokens.isAnyWord(value, {"NEXTVAL"_L1, "CURRVAL"_L1})) {
+        } else if (const int value = tokens_.next(next);
+                   expressions_ && qualifier && !tokens_.isPunctuation(previous, u'.') &&
+                   tokens_.isAnyWord(value, {"NEXTVAL"_L1, "CURRVAL"_L1})) {
             // sequence.NEXTVAL is a call of the backend's function with the sequence's name.
-            write(m_tokens.isWord(value, "NEXTVAL"_L1) ? m_rules.nextValue : m_rules.currentValue);
-            write(QString(u"('"_s + escaped(m_tokens[i].text.toString(), u'\'') + u"')"_s));
+            write(tokens_.isWord(value, "NEXTVAL"_L1) ? rules_.nextValue : rules_.currentValue);
+            write(QString(u"('"_s + escaped(tokens_[i].text.toString(), u'\'') + u"')"_s));
             return value + 1;
-        } else if (m_expressions && isDateLiteral(i)) {
-            write(m_rules.dateLiteral);
-            write(m_tokens[next].text);
-            write(m_rules.dateLiteralEnd);
+        } else if (expressions_ && isDateLiteral(i)) {
+            write(rules_.dateLiteral);
+            write(tokens_[next].text);
+            write(rules_.dateLiteralEnd);
             return next + 1;
-        } else if (m_expressions && isKeyword(word, "ROWNUM"_L1) && unqualified()) {
+        } else if (expressions_ && isKeyword(word, "ROWNUM"_L1) && unqualified()) {
             write(u"ROW_NUMBER() OVER ()");
         } else if (isKeyword(word, "MINUS"_L1) && unqualified()) {
             write(u"EXCEPT");
         } else if (isKeyword(word, "ROWID"_L1) && !qualifier) {
-            write(m_rules.rowid);
-        } else if (m_rules.upperCaseWords) {
+            write(rules_.rowid);
+        } else if (rules_.upperCaseWords) {
             writeUpper(word);
         } else {
             write(word);
@@ -393,21 +392,21 @@ private:
 
     // Whether the word at i starts an ANSI date literal, DATE 'yyyy-mm-dd'.
     bool isDateLiteral(int i) const {
-        const int literal = m_tokens.next(i);
-        return m_tokens.isWord(i, "DATE"_L1) && literal < m_tokens.size() &&
-               m_tokens[literal].type == TokenType::String &&
-               !m_tokens.isPunctuation(m_tokens.previous(i), u'.');
+        const int literal = tokens_.next(i);
+        return tokens_.isWord(i, "DATE"_L1) && literal < tokens_.size() &&
+               tokens_[literal].type == TokenType::String &&
+               !tokens_.isPunctuation(tokens_.previous(i), u'.');
     }
 
     QStringView renamedFunction(QStringView word) const {
-        for (const Rename& rename : m_rules.renames)
+        for (const Rename& rename : rules_.renames)
             if (isKeyword(word, rename.name))
                 return rename.backendName;
         return {};
     }
 
     CallRule functionRule(QStringView word) const {
-        for (const FunctionRule& function : m_rules.functions)
+        for (const FunctionRule& function : rules_.functions)
             if (isKeyword(word, function.name))
                 return function.rule;
         return nullptr;
@@ -415,7 +414,7 @@ private:
 
     // Words that cannot begin or end an operand of an arithmetic operator.
     bool isOperatorKeyword(int i) const {
-        return m_tokens.isAnyWord(
+        return tokens_.isAnyWord(
             i,
             {"SELECT"_L1,  "FROM"_L1,      "WHERE"_L1,  "AND"_L1,       "OR"_L1,     "NOT"_L1,
              "AS"_L1,      "ON"_L1,        "IN"_L1,     "IS"_L1,        "LIKE"_L1,   "BETWEEN"_L1,
@@ -432,62 +431,61 @@ private:
     bool endsOperand(int i) const {
         if (i < 0)
             return false;
-        switch (m_tokens[i].type) {
+        switch (tokens_[i].type) {
         case TokenType::Number:
         case TokenType::String:
         case TokenType::BindVariable:
         case TokenType::QuotedIdentifier:
             return true;
         case TokenType::Word:
-            return !isOperatorKeyword(i) || m_tokens.isWord(i, "END"_L1);
+            return !isOperatorKeyword(i) || tokens_.isWord(i, "END"_L1);
         default:
-            return m_tokens.isPunctuation(i, u')');
+            return tokens_.isPunctuation(i, u')');
         }
     }
 
     // The token after the factor at i (signs, then a literal, a name, a call, a group or a
     // CASE expression); -1 when no factor starts there.
     int factorEnd(int i, int end) const {
-        while (i < end && (m_tokens.isPunctuation(i, u'+') || m_tokens.isPunctuation(i, u'-')))
-            i = m_tokens.next(i);
+        while (i < end && (tokens_.isPunctuation(i, u'+') || tokens_.isPunctuation(i, u'-')))
+            i = tokens_.next(i);
         if (i >= end)
             return -1;
-        switch (m_tokens[i].type) {
+        switch (tokens_[i].type) {
         case TokenType::Number:
         case TokenType::String:
         case TokenType::BindVariable:
             return i + 1;
         case TokenType::Word:
-            if (m_tokens.isWord(i, "CASE"_L1))
+            if (tokens_.isWord(i, "CASE"_L1))
                 return caseEnd(i, end);
             if (isDateLiteral(i))
-                return m_tokens.next(i) < end ? m_tokens.next(i) + 1 : -1;
+                return tokens_.next(i) < end ? tokens_.next(i) + 1 : -1;
             if (isOperatorKeyword(i))
                 return -1;
             [[fallthrough]];
         case TokenType::QuotedIdentifier: {
             int last = i;
-            for (int dot = m_tokens.next(last);
-                 m_tokens.isPunctuation(dot, u'.') && m_tokens.isIdentifier(m_tokens.next(dot)) &&
-                 m_tokens.next(dot) < end;
-                 dot = m_tokens.next(last))
-                last = m_tokens.next(dot);
-            const int call = m_tokens.next(last);
-            return call < end && m_tokens.opensGroup(call) ? m_tokens.closing(call) + 1 : last + 1;
+            for (int dot = tokens_.next(last);
+                 tokens_.isPunctuation(dot, u'.') && tokens_.isIdentifier(tokens_.next(dot)) &&
+                 tokens_.next(dot) < end;
+                 dot = tokens_.next(last))
+                last = tokens_.next(dot);
+            const int call = tokens_.next(last);
+            return call < end && tokens_.opensGroup(call) ? tokens_.closing(call) + 1 : last + 1;
         }
         default:
-            return m_tokens.opensGroup(i) && m_tokens.closing(i) < end ? m_tokens.closing(i) + 1
-                                                                       : -1;
+            return tokens_.opensGroup(i) && tokens_.closing(i) < end ? tokens_.closing(i) + 1 : -1;
         }
     }
 
     // The token after the END of the CASE at i; -1 when it has none before `end`.
     int caseEnd(int i, int end) const {
         int depth = 0;
-        for (; i < end; i = m_tokens.after(i)) {
-            if (m_tokens.isWord(i, "CASE"_L1))
+        for (; i < end; i = tokens_.after(i)) {
+            if (tokens_.isWord(i, "CASE"_L1))
                 ++depth;
-            else if (m_tokens.isWord(i, "END"_L1) && --depth == 0)
+            else if (tokens_.isWord(i, "END"_L1) && --depth == 0)
                 return i + 1;
         }
         return -1;
@@ -497,11 +495,10 @@ private:
     int termEnd(int i, int end) const {
         int after = factorEnd(i, end);
         while (after >= 0) {
-            const int op = m_tokens.next(after - 1);
-            if (op >= end ||
-                !(m_tokens.isPunctuation(op, u'*') || m_tokens.isPunctuation(op, u'/')))
+            const int op = tokens_.next(after - 1);
+            if (op >= end || !(tokens_.isPunctuation(op, u'*') || tokens_.isPunctuation(op, u'/')))
                 break;
-            const int factor = factorEnd(m_tokens.next(op), end);
+            const int factor = factorEnd(tokens_.next(op), end);
             if (factor < 0)
                 break;
             after = factor;
@@ -510,12 +507,12 @@ private:
     }
 
     QStringView additiveFunction(int i) const {
-        if (m_tokens.isPunctuation(i, u'+'))
-            return m_rules.add;
-        if (m_tokens.isPunctuation(i, u'-'))
-            return m_rules.subtract;
-        if (m_tokens[i].type == TokenType::Punctuation && m_tokens[i].text == u"||")
-            return m_rules.concat;
+        if (tokens_.isPunctuation(i, u'+'))
+            return rules_.add;
+        if (tokens_.isPunctuation(i, u'-'))
+            return rules_.subtract;
+        if (tokens_[i].type == TokenType::Punctuation && tokens_[i].text == u"||")
+            return rules_.concat;
         return {};
     }
 
@@ -523,8 +520,8 @@ private:
     // of the backend's functions, which know dates and Oracle's NULL: a - b || c is
     // CONCAT(SUB(a, b), c). Returns the token after the chain; -1 when there is none at i.
     int emitOperatorChain(int first, int end) {
-        const Token& token = m_tokens[first];
-        if (token.isTrivia() || endsOperand(m_tokens.previous(first)))
+        const Token& token = tokens_[first];
+        if (token.isTrivia() || endsOperand(tokens_.previous(first)))
             return -1;
         int after = termEnd(first, end);
         if (after < 0)
@@ -532,11 +529,11 @@ private:
         std::vector<Range> operands{{first, after}};
         std::vector<QStringView> functions;
         for (;;) {
-            const int op = m_tokens.next(after - 1);
+            const int op = tokens_.next(after - 1);
             if (op >= end)
                 break;
             const QStringView function = additiveFunction(op);
-            const int operand = m_tokens.next(op);
+            const int operand = tokens_.next(op);
             const int operandEnd = function.isEmpty() ? -1 : termEnd(operand, end);
             if (operandEnd < 0)
                 break;
@@ -562,15 +559,15 @@ private:
     // The '/' between the factors of a term, when the backend divides by a function.
     std::vector<int> divisions(Range term) const {
         std::vector<int> found;
-        if (m_rules.divide.isEmpty())
+        if (rules_.divide.isEmpty())
             return found;
         for (int after = factorEnd(term.begin, term.end); after >= 0 && after < term.end;) {
-            const int op = m_tokens.next(after - 1);
+            const int op = tokens_.next(after - 1);
             if (op >= term.end)
                 break;
-            if (m_tokens.isPunctuation(op, u'/'))
+            if (tokens_.isPunctuation(op, u'/'))
                 found.push_back(op);
-            after = factorEnd(m_tokens.next(op), term.end);
+            after = factorEnd(tokens_.next(op), term.end);
         }
         return found;
     }
@@ -582,16 +579,16 @@ private:
         if (slashes.empty())
             return emitRange(term);
         for (std::size_t k = 0; k < slashes.size(); ++k) {
-            write(m_rules.divide);
+            write(rules_.divide);
             write(u"(");
         }
         int begin = term.begin;
         for (const int slash : slashes) {
-            emitRange(m_tokens.trimmed({begin, slash}));
+            emitRange(tokens_.trimmed({begin, slash}));
             write(u", ");
             begin = slash + 1;
-            const int divisorEnd = factorEnd(m_tokens.next(slash), term.end);
-            emitRange(m_tokens.trimmed({begin, divisorEnd}));
+            const int divisorEnd = factorEnd(tokens_.next(slash), term.end);
+            emitRange(tokens_.trimmed({begin, divisorEnd}));
             write(u")");
             begin = divisorEnd;
         }
@@ -601,19 +598,18 @@ private:
     // Whether the bind variable at i is compared with ROWID: "ROWID = :X" or ":X = ROWID".
     bool isComparedWithRowid(int bind) const {
         const auto isRowid = [&](int i) {
-            return m_tokens.isWord(i, "ROWID"_L1) &&
-                   !m_tokens.isPunctuation(m_tokens.next(i), u'.');
+            return tokens_.isWord(i, "ROWID"_L1) && !tokens_.isPunctuation(tokens_.next(i), u'.');
         };
-        const int before = m_tokens.previous(bind);
-        const int after = m_tokens.next(bind);
-        return (isComparison(before) && isRowid(m_tokens.previous(before))) ||
-               (isComparison(after) && isRowid(m_tokens.next(after)));
+        const int before = tokens_.previous(bind);
+        const int after = tokens_.next(bind);
+        return (isComparison(before) && isRowid(tokens_.previous(before))) ||
+               (isComparison(after) && isRowid(tokens_.next(after)));
     }
 
     bool isComparison(int i) const {
-        if (i < 0 || i >= m_tokens.size() || m_tokens[i].type != TokenType::Punctuation)
+        if (i < 0 || i >= tokens_.size() || tokens_[i].type != TokenType::Punctuation)
             return false;
-        const QStringView text = m_tokens[i].text;
+        const QStringView text = tokens_[i].text;
         return text == u"=" || text == u"<>" || text == u"!=" || text == u"<" || text == u">" ||
                text == u"<=" || text == u">=";
     }
@@ -621,33 +617,33 @@ private:
     // One SELECT ... [FROM ...] [WHERE ...] [...] up to the end or a set operator.
     int emitQueryBlock(int select, int end) {
         int from = -1, where = -1, tail = -1, blockEnd = end;
-        for (int i = select + 1; i < end; i = m_tokens.after(i)) {
-            if (m_tokens[i].type != TokenType::Word)
+        for (int i = select + 1; i < end; i = tokens_.after(i)) {
+            if (tokens_[i].type != TokenType::Word)
                 continue;
             if (isSetOperator(i)) {
                 blockEnd = i;
                 break;
             }
             if (from < 0) {
-                if (m_tokens.isWord(i, "FROM"_L1))
+                if (tokens_.isWord(i, "FROM"_L1))
                     from = i;
             } else if (tail < 0) {
-                if (where < 0 && m_tokens.isWord(i, "WHERE"_L1))
+                if (where < 0 && tokens_.isWord(i, "WHERE"_L1))
                     where = i;
                 else if (endsWhereClause(i))
                     tail = i;
             }
         }
-        const bool outerDropMarkers = std::exchange(m_dropMarkers, false);
+        const bool outerDropMarkers = std::exchange(dropMarkers_, false);
         emitToken(select);
         emitColumnList({select + 1, from >= 0 ? from : blockEnd});
         if (from >= 0) {
             const int whereEnd = tail >= 0 ? tail : blockEnd;
             const int fromEnd = where >= 0 ? where : whereEnd;
             emitToken(from);
-            if (m_expressions && where >= 0 && hasRownum({where + 1, whereEnd})) {
+            if (expressions_ && where >= 0 && hasRownum({where + 1, whereEnd})) {
                 emitRowLimit(select, {from + 1, where}, {where + 1, whereEnd}, tail, blockEnd);
-            } else if (m_expressions && m_tokens.isWord(tail, "CONNECT"_L1)) {
+            } else if (expressions_ && tokens_.isWord(tail, "CONNECT"_L1)) {
                 emitLevelRows({from + 1, fromEnd}, where, tail, blockEnd);
             } else {
                 if (where >= 0 && hasOuterJoin({where + 1, whereEnd})) {
@@ -659,37 +655,36 @@ private:
                 emitRange(whereEnd, blockEnd);
             }
         }
-        m_dropMarkers = outerDropMarkers;
+        dropMarkers_ = outerDropMarkers;
         return blockEnd;
     }
 
     // FROM DUAL [WHERE c] CONNECT BY LEVEL <= n, which offices use to make n rows: a recursive
     // query of the levels 1 to n stands for DUAL, LEVEL one of its columns.
     void emitLevelRows(Range fromList, int where, int connect, int blockEnd) {
-        const int by = m_tokens.next(connect);
-        const int level = m_tokens.next(by);
-        const int op = m_tokens.next(level);
+        const int by = tokens_.next(connect);
+        const int level = tokens_.next(by);
+        const int op = tokens_.next(level);
         int clauseEnd = blockEnd;
-        for (int i = m_tokens.next(op); i < blockEnd; i = m_tokens.after(i)) {
-            if (m_tokens.isAnyWord(i, {"ORDER"_L1, "GROUP"_L1, "HAVING"_L1})) {
+        for (int i = tokens_.next(op); i < blockEnd; i = tokens_.after(i)) {
+            if (tokens_.isAnyWord(i, {"ORDER"_L1, "GROUP"_L1, "HAVING"_L1})) {
                 clauseEnd = i;
                 break;
             }
         }
-        const int table = m_tokens.firstIn(fromList);
-        const bool fromDual =
-            m_tokens.isWord(table, "DUAL"_L1) && m_tokens.lastIn(fromList) == table;
-        const bool comparison = op < blockEnd && m_tokens[op].type == TokenType::Punctuation &&
-                                (m_tokens[op].text == u"<=" || m_tokens[op].text == u"<");
-        if (!m_tokens.isWord(by, "BY"_L1) || !m_tokens.isWord(level, "LEVEL"_L1) || !comparison ||
-            !fromDual || m_tokens.next(op) >= clauseEnd)
+        const int table = tokens_.firstIn(fromList);
+        const bool fromDual = tokens_.isWord(table, "DUAL"_L1) && tokens_.lastIn(fromList) == table;
+        const bool comparison = op < blockEnd && tokens_[op].type == TokenType::Punctuation &&
+                                (tokens_[op].text == u"<=" || tokens_[op].text == u"<");
+        if (!tokens_.isWord(by, "BY"_L1) || !tokens_.isWord(level, "LEVEL"_L1) || !comparison ||
+            !fromDual || tokens_.next(op) >= clauseEnd)
             fail(u"CONNECT BY: only SELECT ... FROM DUAL CONNECT BY LEVEL <= n is supported, "
-                 "position %1"_s.arg(m_tokens[connect].offset + 1));
+                 "position %1"_s.arg(tokens_[connect].offset + 1));
         write(u" (WITH RECURSIVE ora_levels(LEVEL) AS (SELECT 1 UNION ALL SELECT LEVEL + 1 FROM "
               "ora_levels WHERE LEVEL + 1 ");
-        write(m_tokens[op].text);
+        write(tokens_[op].text);
         write(u" (");
-        emitRange(m_tokens.trimmed({m_tokens.next(op), clauseEnd}));
+        emitRange(tokens_.trimmed({tokens_.next(op), clauseEnd}));
         write(u")) SELECT LEVEL, 'X' AS DUMMY FROM ora_levels) DUAL ");
         if (where >= 0)
             emitRange(where, connect);
@@ -697,19 +692,19 @@ private:
     }
 
     bool isSetOperator(int i) const {
-        return m_tokens.isAnyWord(i, {"UNION"_L1, "INTERSECT"_L1, "MINUS"_L1, "EXCEPT"_L1});
+        return tokens_.isAnyWord(i, {"UNION"_L1, "INTERSECT"_L1, "MINUS"_L1, "EXCEPT"_L1});
     }
 
     bool endsWhereClause(int i) const {
-        return m_tokens.isAnyWord(i, {"GROUP"_L1, "HAVING"_L1, "ORDER"_L1, "CONNECT"_L1, "START"_L1,
-                                      "FOR"_L1, "MODEL"_L1, "WINDOW"_L1, "FETCH"_L1, "OFFSET"_L1});
+        return tokens_.isAnyWord(i, {"GROUP"_L1, "HAVING"_L1, "ORDER"_L1, "CONNECT"_L1, "START"_L1,
+                                     "FOR"_L1, "MODEL"_L1, "WINDOW"_L1, "FETCH"_L1, "OFFSET"_L1});
     }
 
     // RETURNING and its column list, up to INTO or the end.
     int emitReturning(int returning, int end) {
         int listEnd = returning + 1;
-        while (listEnd < end && !m_tokens.isWord(listEnd, "INTO"_L1))
-            listEnd = m_tokens.after(listEnd);
+        while (listEnd < end && !tokens_.isWord(listEnd, "INTO"_L1))
+            listEnd = tokens_.after(listEnd);
         emitToken(returning);
         emitColumnList({returning + 1, listEnd});
         return listEnd;
@@ -717,20 +712,20 @@ private:
 
     // A select list or a RETURNING list: a ROWID item gets the name ROWID.
     void emitColumnList(Range list) {
-        for (const Range item : m_tokens.splitList(list)) {
-            const int last = m_tokens.lastIn(item);
+        for (const Range item : tokens_.splitList(list)) {
+            const int last = tokens_.lastIn(item);
             if (isRowidItem(item, last)) {
                 emitRange(item.begin, last + 1);
                 write(u" AS ROWID");
                 emitRange(last + 1, item.end);
-            } else if (m_expressions && !hasAlias(item) && isRewrittenExpression(item)) {
+            } else if (expressions_ && !hasAlias(item) && isRewrittenExpression(item)) {
                 // The column keeps the name Oracle gives it: the expression as written.
-                const Range expression = m_tokens.trimmed(item);
+                const Range expression = tokens_.trimmed(item);
                 emitRange(item.begin, expression.end);
                 // Oracle's names have at most 30 characters.
                 const QString name =
-                    m_tokens.text(expression)
-                        .first(std::min<qsizetype>(30, m_tokens.text(expression).size()))
+                    tokens_.text(expression)
+                        .first(std::min<qsizetype>(30, tokens_.text(expression).size()))
                         .toString();
                 write(QString(u" AS \"" % escaped(name, u'"') % u'"'));
                 emitRange(expression.end, item.end);
@@ -744,17 +739,17 @@ private:
 
     // Whether a select item ends in an alias: "expression alias" or "expression AS alias".
     bool hasAlias(Range item) const {
-        const int last = m_tokens.lastIn(item);
-        const int before = m_tokens.previous(last);
-        if (before < item.begin || !m_tokens.isIdentifier(last) || isOperatorKeyword(last))
+        const int last = tokens_.lastIn(item);
+        const int before = tokens_.previous(last);
+        if (before < item.begin || !tokens_.isIdentifier(last) || isOperatorKeyword(last))
             return false;
-        return m_tokens.isWord(before, "AS"_L1) || endsOperand(before);
+        return tokens_.isWord(before, "AS"_L1) || endsOperand(before);
     }
 
     // Whether the rewrite changes the text of an expression beyond the case of its words.
     bool isRewrittenExpression(Range item) const {
         for (int i = item.begin; i < item.end; ++i) {
-            const Token& token = m_tokens[i];
+            const Token& token = tokens_[i];
             if ((token.type == TokenType::String && token.text.size() == 2) ||
                 token.isPunctuation(u'/') || token.isPunctuation(u'+') ||
                 token.isPunctuation(u'-') || token.text == u"||")
@@ -770,16 +765,16 @@ private:
 
     // "ROWID" or "qualifier.ROWID" without an alias.
     bool isRowidItem(Range item, int last) const {
-        if (!m_tokens.isWord(last, "ROWID"_L1))
+        if (!tokens_.isWord(last, "ROWID"_L1))
             return false;
-        const int first = m_tokens.firstIn(item);
-        const int dot = m_tokens.previous(last);
-        return first == last || (m_tokens.isPunctuation(dot, u'.') &&
-                                 m_tokens.isIdentifier(first) && m_tokens.previous(dot) == first);
+        const int first = tokens_.firstIn(item);
+        const int dot = tokens_.previous(last);
+        return first == last || (tokens_.isPunctuation(dot, u'.') && tokens_.isIdentifier(first) &&
+                                 tokens_.previous(dot) == first);
     }
 
     void emitFromList(Range list) {
-        for (const Range item : m_tokens.splitList(list)) {
+        for (const Range item : tokens_.splitList(list)) {
             emitFromItem(item);
             if (item.end < list.end)
                 emitToken(item.end);
@@ -787,50 +782,49 @@ private:
     }
 
     void emitFromItem(Range item) {
-        const int first = m_tokens.firstIn(item);
-        if (m_rules.subqueryNeedsAlias && m_tokens.isSubquery(first) &&
-            m_tokens.lastIn(item) == m_tokens.closing(first)) {
+        const int first = tokens_.firstIn(item);
+        if (rules_.subqueryNeedsAlias && tokens_.isSubquery(first) &&
+            tokens_.lastIn(item) == tokens_.closing(first)) {
             // Oracle names a subquery of the FROM list only when it is referred to.
-            emitRange(item.begin, m_tokens.closing(first) + 1);
-            write(QString(u" AS ora_subquery_"_s + QString::number(++m_subqueries)));
-            return emitRange(m_tokens.closing(first) + 1, item.end);
+            emitRange(item.begin, tokens_.closing(first) + 1);
+            write(QString(u" AS ora_subquery_"_s + QString::number(++subqueries_)));
+            return emitRange(tokens_.closing(first) + 1, item.end);
         }
-        if (!m_tokens.isWord(first, "DUAL"_L1) ||
-            m_tokens.isPunctuation(m_tokens.next(first), u'.'))
+        if (!tokens_.isWord(first, "DUAL"_L1) || tokens_.isPunctuation(tokens_.next(first), u'.'))
             return emitRange(item.begin, item.end);
         emitRange(item.begin, first);
-        write(m_rules.dualTable);
-        if (m_tokens.lastIn(item) == first)
+        write(rules_.dualTable);
+        if (tokens_.lastIn(item) == first)
             write(u" DUAL");
         emitRange(first + 1, item.end);
     }
 
     bool hasRownum(Range condition) const {
         bool found = false;
-        m_tokens.visitCondition(condition, [&](int i) {
-            found = found || (m_tokens.isWord(i, "ROWNUM"_L1) &&
-                              !m_tokens.isPunctuation(m_tokens.previous(i), u'.'));
+        tokens_.visitCondition(condition, [&](int i) {
+            found = found || (tokens_.isWord(i, "ROWNUM"_L1) &&
+                              !tokens_.isPunctuation(tokens_.previous(i), u'.'));
         });
         return found;
     }
 
     [[noreturn]] void failRownum(int at, QStringView reason) const {
-        fail(u"ROWNUM: %1, position %2"_s.arg(reason).arg(m_tokens[at].offset + 1));
+        fail(u"ROWNUM: %1, position %2"_s.arg(reason).arg(tokens_[at].offset + 1));
     }
 
     // FROM ... WHERE c AND ROWNUM <= n [ORDER BY ...] becomes FROM ... WHERE c [ORDER BY ...]
     // LIMIT n: any n rows, which is what Oracle gives, sorted afterwards.
     void emitRowLimit(int select, Range fromList, Range whereBody, int tail, int blockEnd) {
         int rownum = -1;
-        m_tokens.visitCondition(whereBody, [&](int i) {
-            if (rownum < 0 && m_tokens.isWord(i, "ROWNUM"_L1))
+        tokens_.visitCondition(whereBody, [&](int i) {
+            if (rownum < 0 && tokens_.isWord(i, "ROWNUM"_L1))
                 rownum = i;
         });
         bool hasOr = false;
         std::vector<Range> remaining;
         int limit = -1;
         for (const Range part : topLevelConjuncts(whereBody, &hasOr)) {
-            const Range tokens = m_tokens.trimmed(part);
+            const Range tokens = tokens_.trimmed(part);
             if (hasRownum(tokens)) {
                 if (limit >= 0)
                     failRownum(tokens.begin, u"only one ROWNUM condition is supported");
@@ -841,13 +835,13 @@ private:
         }
         if (hasOr)
             failRownum(rownum, u"a WHERE clause with OR is not supported");
-        const int distinct = m_tokens.next(select);
-        if (m_tokens.isAnyWord(distinct, {"DISTINCT"_L1, "UNIQUE"_L1}) ||
-            m_tokens.isWord(tail, "GROUP"_L1) || hasAggregate({select + 1, fromList.begin - 1}))
+        const int distinct = tokens_.next(select);
+        if (tokens_.isAnyWord(distinct, {"DISTINCT"_L1, "UNIQUE"_L1}) ||
+            tokens_.isWord(tail, "GROUP"_L1) || hasAggregate({select + 1, fromList.begin - 1}))
             failRownum(rownum, u"not supported with DISTINCT, GROUP BY or an aggregate");
-        if (isSetOperator(m_tokens.previous(select)) ||
-            m_tokens.isWord(m_tokens.previous(select), "ALL"_L1) ||
-            (blockEnd < m_tokens.size() && isSetOperator(blockEnd)))
+        if (isSetOperator(tokens_.previous(select)) ||
+            tokens_.isWord(tokens_.previous(select), "ALL"_L1) ||
+            (blockEnd < tokens_.size() && isSetOperator(blockEnd)))
             failRownum(rownum, u"not supported in a UNION, INTERSECT or MINUS");
         if (hasOuterJoin(whereBody))
             failRownum(rownum, u"not supported together with (+)");
@@ -864,11 +858,11 @@ private:
         }
         emitRange(whereEnd, blockEnd);
         write(u" LIMIT ");
-        const int op = m_tokens.next(limit);
-        const int value = m_tokens.next(op);
-        const QStringView comparison = m_tokens[op].text;
+        const int op = tokens_.next(limit);
+        const int value = tokens_.next(op);
+        const QStringView comparison = tokens_[op].text;
         if (comparison == u"=") {
-            write(m_tokens[value].text == u"1" ? u"1" : u"0");
+            write(tokens_[value].text == u"1" ? u"1" : u"0");
         } else {
             emitToken(value);
             if (comparison == u"<")
@@ -878,48 +872,48 @@ private:
 
     // The ROWNUM of "ROWNUM <= n", "ROWNUM < n" or "ROWNUM = 1" (n a number or a bind variable).
     int rownumLimit(Range condition) const {
-        const int rownum = m_tokens.firstIn(condition);
-        const int op = m_tokens.next(rownum);
-        const int value = m_tokens.next(op);
+        const int rownum = tokens_.firstIn(condition);
+        const int op = tokens_.next(rownum);
+        const int value = tokens_.next(op);
         const bool isLimit =
-            op < condition.end && m_tokens[op].type == TokenType::Punctuation &&
-            (m_tokens[op].text == u"<=" || m_tokens[op].text == u"<" || m_tokens[op].text == u"=");
+            op < condition.end && tokens_[op].type == TokenType::Punctuation &&
+            (tokens_[op].text == u"<=" || tokens_[op].text == u"<" || tokens_[op].text == u"=");
         const bool isValue =
             isLimit && value < condition.end &&
-            (m_tokens[value].type == TokenType::Number ||
-             (m_tokens[value].type == TokenType::BindVariable && m_tokens[op].text != u"="));
-        if (!m_tokens.isWord(rownum, "ROWNUM"_L1) || !isLimit || !isValue ||
-            m_tokens.next(value) < condition.end)
-            failRownum(m_tokens.firstIn(condition),
+            (tokens_[value].type == TokenType::Number ||
+             (tokens_[value].type == TokenType::BindVariable && tokens_[op].text != u"="));
+        if (!tokens_.isWord(rownum, "ROWNUM"_L1) || !isLimit || !isValue ||
+            tokens_.next(value) < condition.end)
+            failRownum(tokens_.firstIn(condition),
                        u"only ROWNUM <= n, ROWNUM < n and ROWNUM = 1 are supported in WHERE");
         return rownum;
     }
 
     bool hasAggregate(Range list) const {
-        for (int i = list.begin; i < list.end; i = m_tokens.after(i))
-            if (m_tokens.isAnyWord(i, {"COUNT"_L1, "SUM"_L1, "AVG"_L1, "MIN"_L1, "MAX"_L1}) &&
-                m_tokens.opensGroup(m_tokens.next(i)))
+        for (int i = list.begin; i < list.end; i = tokens_.after(i))
+            if (tokens_.isAnyWord(i, {"COUNT"_L1, "SUM"_L1, "AVG"_L1, "MIN"_L1, "MAX"_L1}) &&
+                tokens_.opensGroup(tokens_.next(i)))
                 return true;
         return false;
     }
 
     bool hasOuterJoin(Range condition) const {
         bool found = false;
-        m_tokens.visitCondition(condition,
-                                [&](int i) { found = found || m_tokens.isOuterJoinMarker(i); });
+        tokens_.visitCondition(condition,
+                               [&](int i) { found = found || tokens_.isOuterJoinMarker(i); });
         return found;
     }
 
     // FROM a, b WHERE c1 AND c2 with (+) in c2 becomes FROM a LEFT JOIN b ON c2 WHERE c1.
     void emitOuterJoins(Range fromList, Range whereBody) {
         std::vector<JoinedTable> tables;
-        for (const Range item : m_tokens.splitList(fromList)) {
-            const Range tokens = m_tokens.trimmed(item);
+        for (const Range item : tokens_.splitList(fromList)) {
+            const Range tokens = tokens_.trimmed(item);
             tables.push_back({tokens, tableQualifier(tokens), {}});
         }
         std::vector<Range> remaining;
         for (const Range condition : conjuncts(whereBody)) {
-            const Range tokens = m_tokens.trimmed(condition);
+            const Range tokens = tokens_.trimmed(condition);
             const int table = outerJoinedTable(tokens, tables);
             (table < 0 ? remaining : tables[table].on).push_back(tokens);
         }
@@ -940,11 +934,11 @@ private:
             write(u" LEFT JOIN ");
             emitFromItem(table.tokens);
             write(u" ON ");
-            m_dropMarkers = true;
+            dropMarkers_ = true;
             emitJoined(table.on, u" AND ");
-            m_dropMarkers = false;
+            dropMarkers_ = false;
         }
-        const Range body = m_tokens.trimmed(whereBody);
+        const Range body = tokens_.trimmed(whereBody);
         if (remaining.empty())
             return emitRange(body.end, whereBody.end);
         emitRange(tables.back().tokens.end, fromList.end);
@@ -975,17 +969,17 @@ private:
     std::vector<Range> topLevelConjuncts(Range condition, bool* hasOr) const {
         std::vector<Range> result;
         int begin = condition.begin, openBetweens = 0, openCases = 0;
-        for (int i = condition.begin; i < condition.end; i = m_tokens.after(i)) {
-            if (m_tokens.isWord(i, "CASE"_L1)) {
+        for (int i = condition.begin; i < condition.end; i = tokens_.after(i)) {
+            if (tokens_.isWord(i, "CASE"_L1)) {
                 ++openCases;
             } else if (openCases > 0) {
-                if (m_tokens.isWord(i, "END"_L1))
+                if (tokens_.isWord(i, "END"_L1))
                     --openCases;
-            } else if (m_tokens.isWord(i, "BETWEEN"_L1)) {
+            } else if (tokens_.isWord(i, "BETWEEN"_L1)) {
                 ++openBetweens;
-            } else if (m_tokens.isWord(i, "OR"_L1)) {
+            } else if (tokens_.isWord(i, "OR"_L1)) {
                 *hasOr = true;
-            } else if (m_tokens.isWord(i, "AND"_L1)) {
+            } else if (tokens_.isWord(i, "AND"_L1)) {
                 if (openBetweens > 0) {
                     --openBetweens;
                 } else {
@@ -1006,10 +1000,10 @@ private:
     int outerJoinedTable(Range condition, const std::vector<JoinedTable>& tables) const {
         int table = -1;
         bool hasOr = false;
-        m_tokens.visitCondition(condition, [&](int i) {
-            if (m_tokens.isWord(i, "OR"_L1)) {
+        tokens_.visitCondition(condition, [&](int i) {
+            if (tokens_.isWord(i, "OR"_L1)) {
                 hasOr = true;
-            } else if (m_tokens.isOuterJoinMarker(i)) {
+            } else if (tokens_.isOuterJoinMarker(i)) {
                 const int marked = tableMarkedAt(i, tables);
                 if (table >= 0 && marked != table)
                     fail(u"a condition can outer-join only one table with (+)"_s);
@@ -1022,46 +1016,46 @@ private:
     }
 
     int tableMarkedAt(int marker, const std::vector<JoinedTable>& tables) const {
-        const int column = m_tokens.previous(marker);
-        const int dot = m_tokens.previous(column);
-        const int qualifier = m_tokens.previous(dot);
-        if (!m_tokens.isIdentifier(column) || !m_tokens.isPunctuation(dot, u'.') ||
-            !m_tokens.isIdentifier(qualifier))
+        const int column = tokens_.previous(marker);
+        const int dot = tokens_.previous(column);
+        const int qualifier = tokens_.previous(dot);
+        if (!tokens_.isIdentifier(column) || !tokens_.isPunctuation(dot, u'.') ||
+            !tokens_.isIdentifier(qualifier))
             fail(u"(+) at offset %1 must follow a qualified column (table.column)"_s.arg(
-                m_tokens[marker].offset));
+                tokens_[marker].offset));
         for (std::size_t i = 0; i < tables.size(); ++i)
             if (tables[i].qualifier >= 0 &&
-                sameIdentifier(m_tokens[tables[i].qualifier], m_tokens[qualifier]))
+                sameIdentifier(tokens_[tables[i].qualifier], tokens_[qualifier]))
                 return int(i);
         fail(u"(+) refers to %1, which is not in the FROM list"_s.arg(
-            storedName(m_tokens[qualifier])));
+            storedName(tokens_[qualifier])));
     }
 
     // The alias of a FROM item, or its table name when it has none.
     int tableQualifier(Range item) const {
         const auto unsupported = [&] {
-            fail(u"(+) cannot be combined with \"%1\" in the FROM list"_s.arg(m_tokens.text(item)));
+            fail(u"(+) cannot be combined with \"%1\" in the FROM list"_s.arg(tokens_.text(item)));
         };
-        const int first = m_tokens.firstIn(item);
+        const int first = tokens_.firstIn(item);
         int name = -1;
         int last = first;
-        if (m_tokens.opensGroup(first)) {
-            last = m_tokens.closing(first);
-        } else if (m_tokens.isIdentifier(first)) {
+        if (tokens_.opensGroup(first)) {
+            last = tokens_.closing(first);
+        } else if (tokens_.isIdentifier(first)) {
             name = first;
-            while (m_tokens.isPunctuation(m_tokens.next(last), u'.')) {
-                last = m_tokens.next(m_tokens.next(last));
-                if (last >= item.end || !m_tokens.isIdentifier(last))
+            while (tokens_.isPunctuation(tokens_.next(last), u'.')) {
+                last = tokens_.next(tokens_.next(last));
+                if (last >= item.end || !tokens_.isIdentifier(last))
                     unsupported();
                 name = last;
             }
         } else {
             unsupported();
         }
-        const int alias = m_tokens.next(last);
+        const int alias = tokens_.next(last);
         if (alias >= item.end)
             return name;
-        if (!m_tokens.isIdentifier(alias) || m_tokens.next(alias) < item.end)
+        if (!tokens_.isIdentifier(alias) || tokens_.next(alias) < item.end)
             unsupported();
         return alias;
     }
@@ -1072,40 +1066,40 @@ private:
         if (text.isEmpty())
             return;
         const QChar first = text.front();
-        if (m_lineCommentOpen) {
-            m_lineCommentOpen = false;
+        if (lineCommentOpen_) {
+            lineCommentOpen_ = false;
             if (first != u'\n' && first != u'\r')
                 writeSeparator(u'\n');
         } else if (isWordCharacter(first) && isWordCharacter(lastWritten())) {
             writeSeparator(u' ');
         }
-        if (!m_pending.isEmpty() && m_pending.end() == text.begin()) {
-            m_pending = QStringView(m_pending.begin(), text.end());
+        if (!pending_.isEmpty() && pending_.end() == text.begin()) {
+            pending_ = QStringView(pending_.begin(), text.end());
             return;
         }
         flush();
-        if (m_tokens.isSource(text))
-            m_pending = text;
+        if (tokens_.isSource(text))
+            pending_ = text;
         else
-            m_text += text;
+            text_ += text;
     }
 
     void writeSeparator(QChar separator) {
         flush();
-        m_text += separator;
+        text_ += separator;
     }
 
     QChar lastWritten() const {
-        if (!m_pending.isEmpty())
-            return m_pending.back();
-        return m_text.isEmpty() ? QChar() : m_text.back();
+        if (!pending_.isEmpty())
+            return pending_.back();
+        return text_.isEmpty() ? QChar() : text_.back();
     }
 
     void flush() {
-        if (m_text.capacity() == 0)
-            m_text.reserve(m_tokens.sourceSize() + 64);
-        m_text += m_pending;
-        m_pending = {};
+        if (text_.capacity() == 0)
+            text_.reserve(tokens_.sourceSize() + 64);
+        text_ += pending_;
+        pending_ = {};
     }
 
     void writeUpper(QStringView word) {
@@ -1123,15 +1117,15 @@ private:
         write(changed ? QStringView(upper, word.size()) : word);
     }
 
-    const TokenStream& m_tokens;
-    const Rules& m_rules;
-    QString m_text;
-    QStringView m_pending; // source text written after m_text
-    QStringList m_binds;
-    bool m_lineCommentOpen = false; // the text ends in a "--" comment
-    bool m_dropMarkers = false;     // writing an ON condition made of a (+) condition
-    const bool m_expressions;       // Oracle's expression semantics apply (queries and DML)
-    int m_subqueries = 0;           // subqueries of FROM lists given a name
+    const TokenStream& tokens_;
+    const Rules& rules_;
+    QString text_;
+    QStringView pending_; // source text written after text_
+    QStringList binds_;
+    bool lineCommentOpen_ = false; // the text ends in a "--" comment
+    bool dropMarkers_ = false;     // writing an ON condition made of a (+) condition
+    const bool expressions_;       // Oracle's expression semantics apply (queries and DML)
+    int subqueries_ = 0;           // subqueries of FROM lists given a name
 };
 
 // The size of VARCHAR2(n), VARCHAR(n), NVARCHAR2(n), CHAR(n) or NCHAR(n), also "n CHAR", "n BYTE".

@@ -15,40 +15,40 @@ bool isWordStart(QChar c) {
 
 class Scanner {
 public:
-    explicit Scanner(QStringView sql) : m_sql(sql) {}
+    explicit Scanner(QStringView sql) : sql_(sql) {}
 
     std::vector<Token> run() {
         std::vector<Token> tokens;
-        tokens.reserve(m_sql.size() / 3 + 4);
-        while (m_pos < m_sql.size()) {
-            const qsizetype start = m_pos;
+        tokens.reserve(sql_.size() / 3 + 4);
+        while (pos_ < sql_.size()) {
+            const qsizetype start = pos_;
             const TokenType type = scanOne();
-            tokens.push_back({type, m_sql.sliced(start, m_pos - start), start});
+            tokens.push_back({type, sql_.sliced(start, pos_ - start), start});
         }
         return tokens;
     }
 
 private:
-    QChar at(qsizetype pos) const { return pos < m_sql.size() ? m_sql[pos] : QChar(); }
+    QChar at(qsizetype pos) const { return pos < sql_.size() ? sql_[pos] : QChar(); }
 
     TokenType scanOne() {
-        const QChar c = m_sql[m_pos];
-        const QChar next = at(m_pos + 1);
+        const QChar c = sql_[pos_];
+        const QChar next = at(pos_ + 1);
         if (c.isSpace()) {
-            while (m_pos < m_sql.size() && m_sql[m_pos].isSpace())
-                ++m_pos;
+            while (pos_ < sql_.size() && sql_[pos_].isSpace())
+                ++pos_;
             return TokenType::Whitespace;
         }
         if (c == u'-' && next == u'-') {
-            while (m_pos < m_sql.size() && m_sql[m_pos] != u'\n' && m_sql[m_pos] != u'\r')
-                ++m_pos;
+            while (pos_ < sql_.size() && sql_[pos_] != u'\n' && sql_[pos_] != u'\r')
+                ++pos_;
             return TokenType::LineComment;
         }
         if (c == u'/' && next == u'*') {
-            const qsizetype end = m_sql.indexOf(u"*/", m_pos + 2);
+            const qsizetype end = sql_.indexOf(u"*/", pos_ + 2);
             if (end < 0)
                 fail("unclosed comment");
-            m_pos = end + 2;
+            pos_ = end + 2;
             return TokenType::BlockComment;
         }
         if (c == u'\'') {
@@ -68,11 +68,11 @@ private:
             return TokenType::Word;
         }
         if (c == u':' && isWordCharacter(next)) {
-            ++m_pos;
+            ++pos_;
             skipWord();
             return TokenType::BindVariable;
         }
-        m_pos += isTwoCharOperator(c, next) ? 2 : 1;
+        pos_ += isTwoCharOperator(c, next) ? 2 : 1;
         return TokenType::Punctuation;
     }
 
@@ -94,52 +94,52 @@ private:
     }
 
     void skipQuoted(char16_t quote, const char* unclosed) {
-        qsizetype pos = m_pos + 1;
+        qsizetype pos = pos_ + 1;
         for (;;) {
-            pos = m_sql.indexOf(QChar(quote), pos);
+            pos = sql_.indexOf(QChar(quote), pos);
             if (pos < 0)
                 fail(unclosed);
             if (at(pos + 1) != quote)
                 break;
             pos += 2;
         }
-        m_pos = pos + 1;
+        pos_ = pos + 1;
     }
 
     void skipDigits() {
-        while (isDigit(at(m_pos)))
-            ++m_pos;
+        while (isDigit(at(pos_)))
+            ++pos_;
     }
 
     void skipNumber() {
         skipDigits();
-        if (at(m_pos) == u'.' && at(m_pos + 1) != u'.') {
-            ++m_pos;
+        if (at(pos_) == u'.' && at(pos_ + 1) != u'.') {
+            ++pos_;
             skipDigits();
         }
-        if (at(m_pos) == u'e' || at(m_pos) == u'E') {
-            const qsizetype sign = (at(m_pos + 1) == u'+' || at(m_pos + 1) == u'-') ? 1 : 0;
-            if (isDigit(at(m_pos + 1 + sign))) {
-                m_pos += 1 + sign;
+        if (at(pos_) == u'e' || at(pos_) == u'E') {
+            const qsizetype sign = (at(pos_ + 1) == u'+' || at(pos_ + 1) == u'-') ? 1 : 0;
+            if (isDigit(at(pos_ + 1 + sign))) {
+                pos_ += 1 + sign;
                 skipDigits();
             }
         }
     }
 
     void skipWord() {
-        while (m_pos < m_sql.size() && isWordCharacter(m_sql[m_pos]))
-            ++m_pos;
+        while (pos_ < sql_.size() && isWordCharacter(sql_[pos_]))
+            ++pos_;
     }
 
     [[noreturn]] void fail(const char* what) const {
         throw Error(QStringLiteral("%1 starting at offset %2")
                         .arg(QLatin1StringView(what))
-                        .arg(m_pos)
+                        .arg(pos_)
                         .toStdString());
     }
 
-    QStringView m_sql;
-    qsizetype m_pos = 0;
+    QStringView sql_;
+    qsizetype pos_ = 0;
 };
 
 } // namespace

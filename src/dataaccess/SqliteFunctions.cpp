@@ -50,27 +50,27 @@ QString storedDateTime(QDate date, QTime time) {
 // Reads a text against an Oracle date format mask, as TO_DATE does.
 class DateParser {
 public:
-    DateParser(QStringView text, QStringView mask) : m_text(text), m_mask(mask) {}
+    DateParser(QStringView text, QStringView mask) : text_(text), mask_(mask) {}
 
     QString parse() {
-        while (m_maskPos < m_mask.size()) {
-            const QChar c = m_mask[m_maskPos];
+        while (maskPos_ < mask_.size()) {
+            const QChar c = mask_[maskPos_];
             if (c == u'"') {
                 matchLiteral();
             } else if (isSeparator(c)) {
-                ++m_maskPos;
-                while (m_pos < m_text.size() && !m_text[m_pos].isLetterOrNumber())
-                    ++m_pos;
+                ++maskPos_;
+                while (pos_ < text_.size() && !text_[pos_].isLetterOrNumber())
+                    ++pos_;
             } else {
                 const Element element = nextElement();
                 skipBlanks();
-                if (m_pos == m_text.size())
+                if (pos_ == text_.size())
                     break; // the fields not given keep their defaults
                 read(element);
             }
         }
         skipBlanks();
-        if (m_pos < m_text.size())
+        if (pos_ < text_.size())
             throw OracleError{
                 "ORA-01830: date format picture ends before converting entire input string"};
         return result();
@@ -108,12 +108,12 @@ private:
             {"PM"_L1, Element::Meridian},
         };
         for (const auto& code : codes) {
-            if (m_mask.sliced(m_maskPos).startsWith(code.code, Qt::CaseInsensitive)) {
-                m_maskPos += code.code.size();
+            if (mask_.sliced(maskPos_).startsWith(code.code, Qt::CaseInsensitive)) {
+                maskPos_ += code.code.size();
                 const unsigned bit = 1u << unsigned(code.element);
-                if (m_seen & bit)
+                if (seen_ & bit)
                     throw OracleError{"ORA-01810: format code appears twice"};
-                m_seen |= bit;
+                seen_ |= bit;
                 return code.element;
             }
         }
@@ -121,38 +121,38 @@ private:
     }
 
     void matchLiteral() {
-        const qsizetype close = m_mask.indexOf(u'"', m_maskPos + 1);
+        const qsizetype close = mask_.indexOf(u'"', maskPos_ + 1);
         if (close < 0)
             throw OracleError{"ORA-01821: date format not recognized"};
-        const QStringView literal = m_mask.sliced(m_maskPos + 1, close - m_maskPos - 1);
-        if (!m_text.sliced(m_pos).startsWith(literal, Qt::CaseInsensitive))
+        const QStringView literal = mask_.sliced(maskPos_ + 1, close - maskPos_ - 1);
+        if (!text_.sliced(pos_).startsWith(literal, Qt::CaseInsensitive))
             throw OracleError{"ORA-01861: literal does not match format string"};
-        m_pos += literal.size();
-        m_maskPos = close + 1;
+        pos_ += literal.size();
+        maskPos_ = close + 1;
     }
 
     void skipBlanks() {
-        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
-            ++m_pos;
+        while (pos_ < text_.size() && text_[pos_].isSpace())
+            ++pos_;
     }
 
     int readNumber(int maxDigits) {
         int value = 0;
         int digits = 0;
-        for (; digits < maxDigits && m_pos < m_text.size() && m_text[m_pos].isDigit(); ++digits)
-            value = value * 10 + m_text[m_pos++].digitValue();
+        for (; digits < maxDigits && pos_ < text_.size() && text_[pos_].isDigit(); ++digits)
+            value = value * 10 + text_[pos_++].digitValue();
         if (digits == 0)
             throw OracleError{
                 "ORA-01858: a non-numeric character was found where a numeric was expected"};
-        m_digits = digits;
+        digits_ = digits;
         return value;
     }
 
     QStringView readLetters() {
-        const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos].isLetter())
-            ++m_pos;
-        return m_text.sliced(start, m_pos - start);
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && text_[pos_].isLetter())
+            ++pos_;
+        return text_.sliced(start, pos_ - start);
     }
 
     static int monthNamed(QStringView name) {
@@ -175,40 +175,40 @@ private:
     void read(Element element) {
         switch (element) {
         case Element::Year4:
-            m_year = readNumber(4);
+            year_ = readNumber(4);
             break;
         case Element::Year2:
-            m_year = QDate::currentDate().year() / 100 * 100 + readNumber(2);
+            year_ = QDate::currentDate().year() / 100 * 100 + readNumber(2);
             break;
         case Element::RoundYear:
-            m_year = roundYear(readNumber(4));
+            year_ = roundYear(readNumber(4));
             break;
         case Element::Month:
-            m_month = readNumber(2);
+            month_ = readNumber(2);
             break;
         case Element::MonthName:
-            m_month = monthNamed(readLetters());
+            month_ = monthNamed(readLetters());
             break;
         case Element::Day:
-            m_day = readNumber(2);
+            day_ = readNumber(2);
             break;
         case Element::Hour12:
         case Element::Hour24:
-            m_hour = readNumber(2);
-            m_twelveHourClock = element == Element::Hour12;
+            hour_ = readNumber(2);
+            twelveHourClock_ = element == Element::Hour12;
             break;
         case Element::Minute:
-            m_minute = readNumber(2);
+            minute_ = readNumber(2);
             break;
         case Element::Second:
-            m_second = readNumber(2);
+            second_ = readNumber(2);
             break;
         case Element::Meridian: {
             const QStringView meridian = readLetters();
             if (meridian.compare("AM"_L1, Qt::CaseInsensitive) == 0)
-                m_afternoon = false;
+                afternoon_ = false;
             else if (meridian.compare("PM"_L1, Qt::CaseInsensitive) == 0)
-                m_afternoon = true;
+                afternoon_ = true;
             else
                 throw OracleError{"ORA-01855: AM/A.M. or PM/P.M. required"};
             break;
@@ -218,7 +218,7 @@ private:
 
     // RR: a two-digit year in the century that puts it nearest to the current year.
     int roundYear(int year) const {
-        if (m_digits > 2)
+        if (digits_ > 2)
             return year;
         const int current = QDate::currentDate().year();
         const int century = current / 100 * 100;
@@ -229,48 +229,48 @@ private:
 
     QString result() const {
         const QDate today = QDate::currentDate();
-        const int year = m_year.value_or(today.year());
-        const int month = m_month.value_or(today.month());
+        const int year = year_.value_or(today.year());
+        const int month = month_.value_or(today.month());
         if (year == 0)
             throw OracleError{
                 "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"};
         if (month < 1 || month > 12)
             throw OracleError{"ORA-01843: not a valid month"};
-        if (m_day < 1 || m_day > 31)
+        if (day_ < 1 || day_ > 31)
             throw OracleError{"ORA-01847: day of month must be between 1 and last day of month"};
-        const QDate date(year, month, m_day);
+        const QDate date(year, month, day_);
         if (!date.isValid())
             throw OracleError{"ORA-01839: date not valid for month specified"};
-        int hour = m_hour;
-        if (m_twelveHourClock) {
+        int hour = hour_;
+        if (twelveHourClock_) {
             if (hour < 1 || hour > 12)
                 throw OracleError{"ORA-01849: hour must be between 1 and 12"};
-            if (m_afternoon)
-                hour = *m_afternoon ? hour % 12 + 12 : hour % 12;
+            if (afternoon_)
+                hour = *afternoon_ ? hour % 12 + 12 : hour % 12;
         } else if (hour > 23) {
             throw OracleError{"ORA-01850: hour must be between 0 and 23"};
         }
-        if (m_minute > 59)
+        if (minute_ > 59)
             throw OracleError{"ORA-01851: minutes must be between 0 and 59"};
-        if (m_second > 59)
+        if (second_ > 59)
             throw OracleError{"ORA-01852: seconds must be between 0 and 59"};
-        return storedDateTime(date, QTime(hour, m_minute, m_second));
+        return storedDateTime(date, QTime(hour, minute_, second_));
     }
 
-    QStringView m_text;
-    QStringView m_mask;
-    qsizetype m_pos = 0;
-    qsizetype m_maskPos = 0;
-    unsigned m_seen = 0; // one bit per Element read
-    int m_digits = 0;    // digits of the last number read
-    std::optional<int> m_year;
-    std::optional<int> m_month;
-    int m_day = 1;
-    int m_hour = 0;
-    int m_minute = 0;
-    int m_second = 0;
-    bool m_twelveHourClock = false;
-    std::optional<bool> m_afternoon;
+    QStringView text_;
+    QStringView mask_;
+    qsizetype pos_ = 0;
+    qsizetype maskPos_ = 0;
+    unsigned seen_ = 0; // one bit per Element read
+    int digits_ = 0;    // digits of the last number read
+    std::optional<int> year_;
+    std::optional<int> month_;
+    int day_ = 1;
+    int hour_ = 0;
+    int minute_ = 0;
+    int second_ = 0;
+    bool twelveHourClock_ = false;
+    std::optional<bool> afternoon_;
 };
 
 // A stored date 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS'.

@@ -37,34 +37,34 @@ private:
     QString fill(Format format, const QString& body, const QString& header, const QString& bookmark,
                  const QStringList& values);
 
-    QTemporaryDir m_dir;
-    WordApplicationRef m_word;
+    QTemporaryDir dir_;
+    WordApplicationRef word_;
 };
 
 void tst_BookmarkInsertion::init() {
-    m_word = WordApplication::Create();
+    word_ = WordApplication::Create();
 }
 
 void tst_BookmarkInsertion::cleanup() {
-    m_word->Quit();
-    m_word.reset();
+    word_->Quit();
+    word_.reset();
 }
 
 QString tst_BookmarkInsertion::fill(Format format, const QString& body, const QString& header,
                                     const QString& bookmark, const QStringList& values) {
     static int serial = 0;
-    const QString base = m_dir.filePath(QStringLiteral("doc%1").arg(++serial));
+    const QString base = dir_.filePath(QStringLiteral("doc%1").arg(++serial));
     const QString input = base + (format == Format::Docx ? ".docx" : ".odt");
     write(format, input, body, header);
-    m_word->Documents().Open(input);
+    word_->Documents().Open(input);
     for (const QString& value : values) {
-        if (!m_word->ActiveDocument().Bookmarks().Exists(bookmark))
+        if (!word_->ActiveDocument().Bookmarks().Exists(bookmark))
             return {};
-        m_word->ActiveDocument().Bookmarks().Item(bookmark).Select();
-        m_word->Selection().InsertAfter(value);
+        word_->ActiveDocument().Bookmarks().Item(bookmark).Select();
+        word_->Selection().InsertAfter(value);
     }
     const QString output = base + "-DOKUMENT.DOC";
-    m_word->ActiveDocument().SaveAs(output);
+    word_->ActiveDocument().SaveAs(output);
     return output;
 }
 
@@ -379,9 +379,9 @@ void tst_BookmarkInsertion::bookmarkNamesIgnoreLetterCase() {
     QFETCH(Format, format);
     QFETCH(QString, body);
 
-    const QString input = m_dir.filePath(format == Format::Docx ? "case.docx" : "case.odt");
+    const QString input = dir_.filePath(format == Format::Docx ? "case.docx" : "case.odt");
     write(format, input, body);
-    WordBookmarks bookmarks = m_word->Documents().Open(input).Bookmarks();
+    WordBookmarks bookmarks = word_->Documents().Open(input).Bookmarks();
     QVERIFY(bookmarks.Exists("naslovčšž"));
     QVERIFY(bookmarks.Exists("NASLOVČŠŽ"));
     QVERIFY(!bookmarks.Exists("Naslov"));

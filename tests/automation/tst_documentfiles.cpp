@@ -67,19 +67,19 @@ private slots:
     void libreOfficeReadsValuesInOrder();
 
 private:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
 
-    QTemporaryDir m_dir;
-    WordApplicationRef m_word;
+    QTemporaryDir dir_;
+    WordApplicationRef word_;
 };
 
 void tst_DocumentFiles::init() {
-    m_word = WordApplication::Create();
+    word_ = WordApplication::Create();
 }
 
 void tst_DocumentFiles::cleanup() {
-    m_word->Quit();
-    m_word.reset();
+    word_->Quit();
+    word_.reset();
     AutomationSettings::setOfficeProgram({});
 }
 
@@ -103,9 +103,9 @@ void tst_DocumentFiles::opensByContent() {
     QFETCH(QString, name);
     QFETCH(DocumentFormat, format);
 
-    WordDocument& document = m_word->Documents().Open(path(name));
+    WordDocument& document = word_->Documents().Open(path(name));
     QCOMPARE(document.Format(), format);
-    QCOMPARE(&m_word->ActiveDocument(), &document);
+    QCOMPARE(&word_->ActiveDocument(), &document);
     QVERIFY(document.Bookmarks().Exists("ime"));
 }
 
@@ -192,7 +192,7 @@ void tst_DocumentFiles::refusesWhatItCannotOpen_data() {
         << "cannot open: part word/document.xml inflates to 269484032 bytes, more than the 256 "
            "MiB a part may hold";
 
-    QVERIFY(QDir(m_dir.path()).mkdir("folder.docx"));
+    QVERIFY(QDir(dir_.path()).mkdir("folder.docx"));
     QTest::newRow("folder") << "folder.docx"
                             << "cannot open: is a folder, not a file";
     QVERIFY(::mkfifo(QFile::encodeName(path("pipe.docx")).constData(), 0600) == 0);
@@ -209,13 +209,13 @@ void tst_DocumentFiles::refusesWhatItCannotOpen() {
 
     const QString file = QDir::isAbsolutePath(name) ? name : path(name);
     try {
-        m_word->Documents().Open(file);
+        word_->Documents().Open(file);
         QFAIL("opened");
     } catch (const AutomationError& error) {
         QCOMPARE(error.path(), file);
         QCOMPARE(error.reason(), reason);
     }
-    QCOMPARE(m_word->Documents().Count(), 0);
+    QCOMPARE(word_->Documents().Count(), 0);
 }
 
 void tst_DocumentFiles::saveAsKeepsOpenedFormat_data() {
@@ -229,10 +229,10 @@ void tst_DocumentFiles::saveAsKeepsOpenedFormat() {
 
     const QString input = path(format == Format::Docx ? "keep.docx" : "keep.odt");
     write(format, input, format == Format::Docx ? point : odtPoint);
-    m_word->Documents().Open(input).SaveAs(path("keep-DOKUMENT.DOC"));
+    word_->Documents().Open(input).SaveAs(path("keep-DOKUMENT.DOC"));
     const QStringList entries = entryNames(path("keep-DOKUMENT.DOC"));
     QCOMPARE(entries, entryNames(input));
-    QCOMPARE(m_word->ActiveDocument().FullName(), path("keep-DOKUMENT.DOC"));
+    QCOMPARE(word_->ActiveDocument().FullName(), path("keep-DOKUMENT.DOC"));
 }
 
 void tst_DocumentFiles::templateBecomesDocument_data() {
@@ -266,7 +266,7 @@ void tst_DocumentFiles::templateBecomesDocument() {
         writeDocx(input, point, {}, templateType);
     else
         writeOdt(input, odtPoint, {}, templateType);
-    m_word->Documents().Open(input).SaveAs(output);
+    word_->Documents().Open(input).SaveAs(output);
 
     if (format == Format::Docx) {
         const QByteArray types = readEntry(output, "[Content_Types].xml");
@@ -296,10 +296,10 @@ void tst_DocumentFiles::unchangedEntriesStayByteIdentical() {
     const QString input = path(format == Format::Docx ? "same.docx" : "same.odt");
     const QString output = path("same-DOKUMENT.DOC");
     write(format, input, format == Format::Docx ? point : odtPoint);
-    m_word->Documents().Open(input);
-    m_word->ActiveDocument().Bookmarks().Item("IME").Select();
-    m_word->Selection().InsertAfter("Ana");
-    m_word->ActiveDocument().SaveAs(output);
+    word_->Documents().Open(input);
+    word_->ActiveDocument().Bookmarks().Item("IME").Select();
+    word_->Selection().InsertAfter("Ana");
+    word_->ActiveDocument().SaveAs(output);
 
     QCOMPARE(entryNames(output), entryNames(input));
     for (const QString& name : entryNames(input)) {
@@ -312,7 +312,7 @@ void tst_DocumentFiles::unchangedEntriesStayByteIdentical() {
 
 void tst_DocumentFiles::saveIntoMissingFolderFailsWithoutFile() {
     writeDocx(path("atomic.docx"), point);
-    WordDocument& document = m_word->Documents().Open(path("atomic.docx"));
+    WordDocument& document = word_->Documents().Open(path("atomic.docx"));
     const QString target = path("missing/atomic-DOKUMENT.DOC");
     try {
         document.SaveAs(target);
@@ -334,22 +334,22 @@ void tst_DocumentFiles::saveIntoMissingFolderFailsWithoutFile() {
 void tst_DocumentFiles::savedDocumentKeepsOnlyItsPath() {
     writeDocx(path("batch.docx"), point);
     for (int i = 0; i < 200; ++i) {
-        WordDocument& document = m_word->Documents().Open(path("batch.docx"));
+        WordDocument& document = word_->Documents().Open(path("batch.docx"));
         document.Bookmarks().Item("IME").Select();
-        m_word->Selection().InsertAfter(QString::number(i));
+        word_->Selection().InsertAfter(QString::number(i));
         document.SaveAs(path("batch-%1.docx").arg(i));
     }
-    QCOMPARE(m_word->Documents().Count(), 200);
+    QCOMPARE(word_->Documents().Count(), 200);
     int holding = 0;
-    m_word->Documents().forEach(
+    word_->Documents().forEach(
         [&](const WordDocument& document) { holding += document.HoldsContent(); });
     QCOMPARE(holding, 0);
 
     // The saved file is read again when the content is needed, and further edits build on it.
-    WordDocument& last = m_word->ActiveDocument();
+    WordDocument& last = word_->ActiveDocument();
     last.Bookmarks().Item("IME").Select();
     QVERIFY(last.HoldsContent());
-    m_word->Selection().InsertAfter("Ana ");
+    word_->Selection().InsertAfter("Ana ");
     last.Save();
     QVERIFY(!last.HoldsContent());
     QCOMPARE(paragraphTexts(Format::Docx, readEntry(path("batch-199.docx"), "word/document.xml")),
@@ -363,7 +363,7 @@ void tst_DocumentFiles::legacyFileNeedsLibreOffice() {
     legacy.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(504, '\0'));
     legacy.close();
     try {
-        m_word->Documents().Open(path("legacy.doc"));
+        word_->Documents().Open(path("legacy.doc"));
         QFAIL("opened");
     } catch (const AutomationError& error) {
         QCOMPARE(error.path(), path("legacy.doc"));
@@ -371,7 +371,7 @@ void tst_DocumentFiles::legacyFileNeedsLibreOffice() {
     }
     writeDocx(path("no-pdf.docx"), point);
     QVERIFY_THROWS_EXCEPTION(AutomationError,
-                             m_word->Documents().Open(path("no-pdf.docx")).SaveAs(path("out.pdf")));
+                             word_->Documents().Open(path("no-pdf.docx")).SaveAs(path("out.pdf")));
     QVERIFY(!QFileInfo::exists(path("out.pdf")));
 }
 
@@ -387,10 +387,10 @@ void tst_DocumentFiles::legacyFileOpensThroughLibreOffice() {
     const QString legacy = path("legacy/source.doc");
     QVERIFY(QFileInfo::exists(legacy));
 
-    WordDocument& document = m_word->Documents().Open(legacy);
+    WordDocument& document = word_->Documents().Open(legacy);
     QCOMPARE(document.Format(), DocumentFormat::OfficeOpenXml);
     document.Bookmarks().Item("ime").Select();
-    m_word->Selection().InsertAfter("Ana");
+    word_->Selection().InsertAfter("Ana");
     document.SaveAs(path("legacy-DOKUMENT.DOC"));
     QVERIFY(
         paragraphTexts(Format::Docx, readEntry(path("legacy-DOKUMENT.DOC"), "word/document.xml"))
@@ -401,7 +401,7 @@ void tst_DocumentFiles::pdfExportThroughLibreOffice() {
     if (!hasLibreOffice())
         QSKIP("LibreOffice is not installed");
     writeOdt(path("export.odt"), odtPoint);
-    WordDocument& document = m_word->Documents().Open(path("export.odt"));
+    WordDocument& document = word_->Documents().Open(path("export.odt"));
     document.SaveAs(path("export.PDF"));
     QFile pdf(path("export.PDF"));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -429,16 +429,16 @@ void tst_DocumentFiles::libreOfficeReadsValuesInOrder() {
 
     const QString input = path(format == Format::Docx ? "lo.docx" : "lo.odt");
     write(format, input, body);
-    m_word->Documents().Open(input);
+    word_->Documents().Open(input);
     const QStringList names{"F1", "F1", "F1", "F2"};
     const QStringList values{"Kovač & sin", "Novak <d.o.o.>", "Šiška \"Ž\"", "100\t€"};
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         const bool sameAsPrevious = i > 0 && names[i - 1] == names[i];
-        m_word->ActiveDocument().Bookmarks().Item(names[i]).Select();
-        m_word->Selection().InsertAfter(sameAsPrevious ? "\r" + values[i] : values[i]);
+        word_->ActiveDocument().Bookmarks().Item(names[i]).Select();
+        word_->Selection().InsertAfter(sameAsPrevious ? "\r" + values[i] : values[i]);
     }
     const QString output = path(format == Format::Docx ? "lo-out.docx" : "lo-out.odt");
-    m_word->ActiveDocument().SaveAs(output);
+    word_->ActiveDocument().SaveAs(output);
 
     QProcess convert;
     convert.start("soffice",

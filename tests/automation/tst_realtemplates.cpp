@@ -216,11 +216,11 @@ private:
     // The filled document, named apart from its twin in the other format (lo-x.odt, lo-x.docx).
     QString outputPath(const QString& file) const {
         const QFileInfo name(file);
-        return m_dir.filePath(name.completeBaseName() + '-' + name.suffix() + '.' + name.suffix());
+        return dir_.filePath(name.completeBaseName() + '-' + name.suffix() + '.' + name.suffix());
     }
 
-    QTemporaryDir m_dir;
-    QHash<QString, QString> m_pdfTexts;
+    QTemporaryDir dir_;
+    QHash<QString, QString> pdfTexts_;
 };
 
 QString tst_RealTemplates::templatePath(const QString& file) {
@@ -228,7 +228,7 @@ QString tst_RealTemplates::templatePath(const QString& file) {
 }
 
 void tst_RealTemplates::initTestCase() {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(dir_.isValid());
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QVERIFY2(!soffice.isEmpty() && !pdftotext.isEmpty(),
@@ -256,9 +256,9 @@ void tst_RealTemplates::initTestCase() {
     }
 
     // One LibreOffice run reads every result.
-    const QString pdfFolder = m_dir.filePath(QStringLiteral("pdf"));
+    const QString pdfFolder = dir_.filePath(QStringLiteral("pdf"));
     run(soffice, QStringList{"-env:UserInstallation=" +
-                                 QUrl::fromLocalFile(m_dir.filePath("profile")).toString(),
+                                 QUrl::fromLocalFile(dir_.filePath("profile")).toString(),
                              "--headless", "--convert-to", "pdf", "--outdir", pdfFolder} +
                      outputs);
     for (const Case& test : cases()) {
@@ -266,7 +266,7 @@ void tst_RealTemplates::initTestCase() {
         const QString pdf =
             QDir(pdfFolder).filePath(QFileInfo(outputPath(file)).completeBaseName() + ".pdf");
         QVERIFY2(QFileInfo::exists(pdf), qPrintable("LibreOffice did not read " + file));
-        m_pdfTexts[file] =
+        pdfTexts_[file] =
             normalized(QString::fromUtf8(run(pdftotext, {"-layout", "-enc", "UTF-8", pdf, "-"})));
     }
 }
@@ -301,7 +301,7 @@ void tst_RealTemplates::readerFindsValuesInOrder() {
     QFETCH(QStringList, expected);
     QFETCH(QStringList, values);
 
-    const QString text = m_pdfTexts.value(file);
+    const QString text = pdfTexts_.value(file);
     qsizetype from = 0;
     for (const QString& fragment : expected) {
         const qsizetype at = text.indexOf(fragment, from);

@@ -41,11 +41,11 @@ private:
     QStringList recorded(const QString& name) const;
     QString templateFile(const QString& name);
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 void tst_WordApplication::initTestCase() {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(dir_.isValid());
 }
 
 void tst_WordApplication::cleanup() {
@@ -57,15 +57,15 @@ void tst_WordApplication::cleanup() {
 }
 
 QString tst_WordApplication::recordingCommand(const QString& name, int exitCode) {
-    return RecordingCommand(m_dir.path(), name, exitCode);
+    return RecordingCommand(dir_.path(), name, exitCode);
 }
 
 QStringList tst_WordApplication::recorded(const QString& name) const {
-    return Recorded(m_dir.path(), name);
+    return Recorded(dir_.path(), name);
 }
 
 QString tst_WordApplication::templateFile(const QString& name) {
-    const QString path = m_dir.filePath(name);
+    const QString path = dir_.filePath(name);
     writeDocx(path, point);
     return path;
 }
@@ -127,7 +127,7 @@ void tst_WordApplication::lastHandleShowsDocumentsOnce() {
     else
         AutomationSettings::setShowCommand(command);
 
-    const QString saved = m_dir.filePath(record + "-DOKUMENT.DOC");
+    const QString saved = dir_.filePath(record + "-DOKUMENT.DOC");
     const QString unsaved = templateFile(record + "-unsaved.docx");
     {
         WordApplicationRef word = WordApplication::Create();
@@ -154,7 +154,7 @@ void tst_WordApplication::printsTheSavedFile() {
     AutomationSettings::setPrintCommand(recordingCommand("print"));
     WordApplicationRef word = WordApplication::Create();
     word->Documents().Open(templateFile("print.docx"));
-    const QString saved = m_dir.filePath("print-DOKUMENT.DOC");
+    const QString saved = dir_.filePath("print-DOKUMENT.DOC");
     word->ActiveDocument().SaveAs(saved);
     word->Options().SetPrintBackground(false);
     word->ActiveDocument().PrintOut();
@@ -166,7 +166,7 @@ void tst_WordApplication::printFailuresAreErrors_data() {
     QTest::addColumn<QString>("output");
 
     QTest::newRow("exit 1") << recordingCommand("failing", 1) << "recorded";
-    QTest::newRow("cannot start") << m_dir.filePath("no-such-printer") << "no-such-printer";
+    QTest::newRow("cannot start") << dir_.filePath("no-such-printer") << "no-such-printer";
     QTest::newRow("hangs") << "sh -c \"exec sleep 30\""
                            << "sh did not finish within 1 s and was stopped";
 }

@@ -202,26 +202,26 @@ private slots:
 private:
     QString run(const QString& oracleSql, const QVariantMap& binds = {});
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    QSqlDatabase m_db;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QSqlDatabase db_;
 };
 
 void TestSqlDialect::init() {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"dialect"_s);
-    m_db.setDatabaseName(m_folder->filePath(u"test.db"_s));
-    QVERIFY2(m_db.open(), qPrintable(m_db.lastError().text()));
-    const QVariant handle = m_db.driver()->handle();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    db_ = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"dialect"_s);
+    db_.setDatabaseName(folder_->filePath(u"test.db"_s));
+    QVERIFY2(db_.open(), qPrintable(db_.lastError().text()));
+    const QVariant handle = db_.driver()->handle();
     QCOMPARE(handle.typeName(), "sqlite3*");
     QVERIFY(registerOracleFunctions(*static_cast<sqlite3* const*>(handle.constData())));
 }
 
 void TestSqlDialect::cleanup() {
-    m_db.close();
-    m_db = QSqlDatabase();
+    db_.close();
+    db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(u"dialect"_s);
-    m_folder.reset();
+    folder_.reset();
 }
 
 // Rewrites one Oracle statement and runs its statements in one savepoint, as the data layer
@@ -229,12 +229,12 @@ void TestSqlDialect::cleanup() {
 // "ERROR: " and the message.
 QString TestSqlDialect::run(const QString& oracleSql, const QVariantMap& binds) {
     const SqlDialect::Rewrite rewrite = SqlDialect::rewrite(oracleSql, Backend::Sqlite);
-    QSqlQuery control(m_db);
+    QSqlQuery control(db_);
     if (!control.exec(u"SAVEPOINT ORACLE_STATEMENT"_s))
         return control.lastError().text();
     QString outcome = u"OK"_s;
     for (const SqlDialect::Statement& statement : rewrite.statements) {
-        QSqlQuery query(m_db);
+        QSqlQuery query(db_);
         const bool prepared = query.prepare(statement.text);
         for (const QString& name : statement.bindNames)
             query.addBindValue(binds.value(name, u"no value for "_s + name));
@@ -957,7 +957,7 @@ void TestSqlDialect::oracleFunctions() {
     QFETCH(QString, expression);
     QFETCH(QString, expected);
 
-    QSqlQuery query(m_db);
+    QSqlQuery query(db_);
     QString outcome;
     if (!query.exec(u"SELECT "_s + expression))
         outcome = u"ERROR: "_s + query.lastError().databaseText();
