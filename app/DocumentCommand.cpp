@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -133,9 +134,16 @@ QString batchSummary(const BatchOutcome& outcome) {
     return summary;
 }
 
-} // namespace
+// What the command line asks for, checked.
+struct DocumentArguments {
+    QString databaseUrl;
+    DocumentRequest request;
+    std::vector<Job> jobs;
+};
 
-int RunDocumentCommand(const QStringList& arguments) {
+// Reads the arguments into read; returns the exit status when the command ends here
+// (help printed, or a wrong use).
+std::optional<int> readArguments(const QStringList& arguments, DocumentArguments& read) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Produces a document from template ID of the table SORVI: its query's values go into the "
@@ -186,35 +194,40 @@ int RunDocumentCommand(const QStringList& arguments) {
     if (parser.isSet(params) && parser.isSet(paramsFile))
         return usage(QStringLiteral("--params and --params-file exclude each other"));
 
-    std::vector<Job> jobs{{0, parser.value(params), parser.value(output)}};
+    read.jobs = {{0, parser.value(params), parser.value(output)}};
     if (parser.isSet(paramsFile)) {
         QString error;
-        jobs = jobsFromFile(parser.value(paramsFile), parser.value(output), &error);
+        read.jobs = jobsFromFile(parser.value(paramsFile), parser.value(output), &error);
         if (!error.isEmpty())
             return usage(error);
-        if (jobs.size() > 1 && !parser.value(output).contains(QLatin1String("{n}")))
+        if (read.jobs.size() > 1 && !parser.value(output).contains(QLatin1String("{n}")))
             return usage(QStringLiteral("with several lines, --output must hold {n}"));
     }
     ApplyHomeOption(parser);
     const QString userName = parser.isSet(user)
                                  ? parser.value(user)
                                  : qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    read.databaseUrl = parser.value(DatabaseOption());
+    read.request =
+        DocumentRequest{templateId, parser.value(sql).toUtf8(), parser.value(templateFile).toUtf8(),
+                        userName.toUtf8(), modeValue};
+    return std::nullopt;
+}
 
+// Produces the documents asked for and reports them; the exit status.
+int produce(const DocumentArguments& read) {
     int messages = 0;
     SetUserInteraction([&messages](const UserRequest& request) {
         ++messages;
         return DefaultUserInteraction(request);
     });
     try {
-        const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
-        const DocumentRequest request{templateId, parser.value(sql).toUtf8(),
-                                      parser.value(templateFile).toUtf8(), userName.toUtf8(),
-                                      modeValue};
-        const BatchOutcome outcome = runJobs(*session, request, jobs, messages);
+        const auto session = OpenSession(DatabaseUrlFor(read.databaseUrl));
+        const BatchOutcome outcome = runJobs(*session, read.request, read.jobs, messages);
         const bool success = outcome.failed.isEmpty() && outcome.notTried == 0;
-        if (jobs.size() == 1 && success)
+        if (read.jobs.size() == 1 && success)
             PrintLine(QStringLiteral("Document: ") + outcome.lastDocument);
-        else if (jobs.size() > 1)
+        else if (read.jobs.size() > 1)
             PrintLine(batchSummary(outcome));
         SetUserInteraction({});
         return success ? ExitSuccess : ExitFailure;
@@ -222,4 +235,13 @@ int RunDocumentCommand(const QStringList& arguments) {
         SetUserInteraction({});
         return ReportFailure(error);
     }
+}
+
+} // namespace
+
+int RunDocumentCommand(const QStringList& arguments) {
+    DocumentArguments read;
+    if (const std::optional<int> status = readArguments(arguments, read))
+        return *status;
+    return produce(read);
 }
