@@ -46,6 +46,10 @@ bool LocalCopyPath(const QString& programName, const QString& language, QString&
     return true;
 }
 
+QString VelmorSettingsPath() {
+    return inProgramFolder(u"Velmor.ini"_s);
+}
+
 VelmorSettings ReadVelmorSettings() {
     const auto file = SharedProfiles::Open(inProgramFolder(u"Velmor.ini"_s));
     VelmorSettings settings;
