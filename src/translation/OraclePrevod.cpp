@@ -1,8 +1,12 @@
 #include "OraclePrevod.h"
 
 #include "ConvertError.h"
+#include "DoaLangQuery.h"
+#include "ErrorDisplay.h"
 #include "OracleSession.h"
+#include "PlatformErrors.h"
 #include "ProfileFile.h"
+#include "ProgramFolder.h"
 #include "SharedProfiles.h"
 #include "TextTrim.h"
 #include "TranslationFiles.h"
@@ -11,9 +15,12 @@
 #include "UserInteraction.h"
 #include "uPrevodi.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QScopeGuard>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -37,17 +44,6 @@ protected:
         return false;
     }
 };
-
-// Runs an insert of the store; a failure is rolled back and passed on.
-QString insertOrRollBack(TranslationStore& store, TOracleSession& session, StoreStatement statement,
-                         const StatementValues& values) {
-    try {
-        return store.Insert(statement, values);
-    } catch (...) {
-        session.Rollback();
-        throw;
-    }
-}
 
 void showErrorDialog(const QString& text) {
     UserRequest request;
@@ -147,7 +143,7 @@ bool TOraclePrevod::SetFormRecord(const QString& FormName) {
     // A unit is created only after a lookup that ran and found none.
     if (unit.outcome != LookupOutcome::NoRow || !writeMode_)
         return false;
-    formId_ = insertOrRollBack(*database, *session_, StoreStatement::I1, values);
+    formId_ = database->Insert(StoreStatement::I1, values);
     return true;
 }
 
@@ -168,7 +164,7 @@ bool TOraclePrevod::RecordOriginal(const QString& Name, const QString& Text) {
     if (original.outcome == LookupOutcome::Failure)
         return false;
     try {
-        orgId_ = insertOrRollBack(*database, *session_, StoreStatement::I2, values);
+        orgId_ = database->Insert(StoreStatement::I2, values);
         return true;
     } catch (const std::exception& error) {
         qCWarning(lcTranslation).noquote() << u"The source text of %1 was not stored: %2"_s.arg(
@@ -212,7 +208,7 @@ QString TOraclePrevod::GetTranslation(const QString& Name, const QString& Text) 
             return Text;
         values.sourceTextId = orgId_;
         values.sourceText = Text;
-        insertOrRollBack(*database, *session_, StoreStatement::I3, values);
+        database->Insert(StoreStatement::I3, values);
         translated = u"N"_s;
     }
     if (onlyCreateTranslations_ || translated != u"N"_s)
@@ -284,4 +280,151 @@ void TOraclePrevod::SwitchTranslationOff(QObject*) {
 
 void TOraclePrevod::SettingsExecute(QObject*) {
     Settings();
+}
+
+void TOraclePrevod::openLocalCopy(bool createFolder) {
+    if (createFolder)
+        QDir(ProgramFolder()).mkpath(u"LNG"_s);
+    SetIniFile();
+}
+
+void TOraclePrevod::checkLocalCopy() {
+    const auto database = store();
+    if (!database || !localFile_)
+        return;
+    const CacheCheck check = database->LocalCacheCheck(*localFile_, localSection_, formId_);
+    cacheValid_ = check.CacheValid;
+    localChangeTime_ = check.LocalChangeTime;
+    serverChangeTime_ = check.ServerChangeTime;
+}
+
+void TOraclePrevod::HandleConstants() {
+    if (!translation_)
+        return;
+    abortRequested_ = false;
+    openLocalCopy(true);
+    const auto release = qScopeGuard([this] { FreeIniFile(); });
+    cacheValid_ = false;
+    SetFormRecord(constantsUnit);
+    localSection_ = constantsUnit;
+    if (!formId_.isEmpty())
+        checkLocalCopy();
+    const bool writeMode = writeMode_;
+    const auto restore = qScopeGuard([this, writeMode] { writeMode_ = writeMode; });
+    writeMode_ = false;
+    if (onConsTranslation)
+        onConsTranslation(*this);
+}
+
+void TOraclePrevod::TranslateConstants() {
+    abortRequested_ = false;
+    cacheValid_ = false;
+    busy_ = true;
+    QString failure;
+    try {
+        openLocalCopy(false);
+        localSection_ = constantsUnit;
+        if (onWriteConsTranslation)
+            onWriteConsTranslation(*this);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = u"Unknown error"_s;
+    }
+    busy_ = false;
+    FreeIniFile();
+    if (!failure.isNull())
+        ShowMessage(u"Error translating constant application.\r\r"_s + failure);
+}
+
+QString TOraclePrevod::ConstTranslation(const QString& Name, const QString& Text) {
+    SetFormRecord(constantsUnit);
+    const QString result = GetTranslation(Name, Text);
+    if (abortRequested_)
+        throw EAbort();
+    return result;
+}
+
+QString TOraclePrevod::GetConstant(const QString& Name, const QString& Default) {
+    if (!translation_)
+        return Default;
+    openLocalCopy(false);
+    const QString formId = formId_;
+    const bool cacheValid = cacheValid_;
+    const auto restore = qScopeGuard([&] {
+        cacheValid_ = cacheValid;
+        formId_ = formId;
+        FreeIniFile();
+    });
+    QString id;
+    if (const auto database = store()) {
+        StatementValues values;
+        values.constantName = Name;
+        id = database->Find(StoreStatement::L8, values).value;
+        if (id.isEmpty())
+            id = database->Find(StoreStatement::L9, values).value;
+    }
+    if (id.isEmpty())
+        id = idFormeConstant_;
+    formId_ = id;
+    localSection_ = constantsUnit;
+    if (IsBlank(id))
+        throw std::runtime_error("Error, form is not selected (Resourcestring form not loaded).");
+    cacheValid_ = false;
+    checkLocalCopy();
+    // A stale copy of the constants is refreshed whole before it counts as fresh.
+    if (!cacheValid_ && localFile_) {
+        if (UpdateAllLocalTranslation())
+            cacheValid_ = true;
+        else
+            localFile_->DeleteKey(localSection_, u"DT_CHANGE");
+    }
+    const QString result = GetTranslation(Name, Default);
+    if (IsBlank(result))
+        throw std::runtime_error(
+            ("Error translating "_L1 + Name + ", translation not found."_L1).toStdString());
+    return result;
+}
+
+bool TOraclePrevod::UpdateAllLocalTranslation() {
+    try {
+        const auto database = store();
+        if (!database)
+            throw std::runtime_error("Oracle session is not defined.");
+        StatementValues values;
+        values.unitId = formId_;
+        const std::unique_ptr<TDoaLangQuery> rows = database->SourceTexts(values);
+        if (!rows->Empty()) {
+            const bool cacheValid = cacheValid_;
+            for (; !rows->Eof(); rows->Next())
+                GetTranslation(rows->FieldByName(u"NAME").AsString(),
+                               rows->FieldByName(u"ORGTEXT").AsString());
+            cacheValid_ = cacheValid;
+        }
+        return true;
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+void TOraclePrevod::PrepareCustomTranslation(const QString& FormName, bool WithoutLocalCopy) {
+    if (!translation_ || busy_)
+        return;
+    if (!session_) {
+        ShowMessage(u"Oracle session is not defined."_s);
+        return;
+    }
+    openLocalCopy(true);
+    cacheValid_ = false;
+    SetFormRecord(FormName);
+    localSection_ = FormName;
+    if (!formId_.isEmpty())
+        checkLocalCopy();
+    if (WithoutLocalCopy)
+        cacheValid_ = false;
+}
+
+void TOraclePrevod::CleanCustomTranslation() {
+    FreeIniFile();
 }

@@ -90,6 +90,23 @@ public:
     // Runs Settings.
     void SettingsExecute(QObject* Sender = nullptr);
 
+    // Fires onConsTranslation on the constants unit with write mode suspended.
+    void HandleConstants();
+    // Fires onWriteConsTranslation for a write run of the constants; a failure is shown.
+    void TranslateConstants();
+    // One constant inside either event handler; throws EAbort after the user stopped the run.
+    QString ConstTranslation(const QString& Name, const QString& Text);
+    // One constant on its own; throws when there is no constants unit or no text at all.
+    QString GetConstant(const QString& Name, const QString& Default);
+    // Asks the server for every entry of the current unit, writing the finished translations
+    // into the local copy; false, the error shown, when it failed.
+    bool UpdateAllLocalTranslation();
+    // Opens a unit of the program's own for GetTranslation; without the local copy lookups go
+    // to the server.
+    void PrepareCustomTranslation(const QString& FormName, bool WithoutLocalCopy);
+    // Closes the unit PrepareCustomTranslation opened.
+    void CleanCustomTranslation();
+
     // Internal state, read by the form walk and the tests.
     const QString& OrgId() const { return orgId_; }
     bool FullWindow() const { return fullWindow_; }
@@ -111,6 +128,10 @@ private:
     std::unique_ptr<TranslationStore> store() const;
     // A colour of S_NASTAVITVE, its default when missing or not an integer.
     int colourSetting(TranslationStore& store, const QString& name, int defaultValue) const;
+    // Opens the local copy, creating LNG/ first when asked.
+    void openLocalCopy(bool createFolder);
+    // Checks whether the open copy of the current unit may be read.
+    void checkLocalCopy();
     // Asks for the entry's translation; the source text when the prompt did not show.
     QString askTranslation(const QString& Name, const QString& Text);
 

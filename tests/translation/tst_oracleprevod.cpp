@@ -53,6 +53,14 @@ private slots:
     void settingsDialogWritesTheFile();
     void settingsInAReadOnlyFolder();
     void switchTranslationOff();
+    void getConstantWithTranslationOff();
+    void getConstant_data();
+    void getConstant();
+    void handleConstantsSuspendsWriteMode();
+    void translateConstantsRecordsAndPrompts();
+    void stoppedRunDoesNotStopTheNext();
+    void translateConstantsWritesIntoItsOwnSection();
+    void customUnit();
 
 private:
     // A component on the test session, as the data module sets it up.
@@ -82,6 +90,8 @@ void tst_OraclePrevod::init() {
     session_ = database_->connect();
     CreateTranslationTables(*session_);
     run(*session_, u"INSERT INTO PREVOD_FORME VALUES (1, 'TForm2', 'SORVI', NULL)"_s);
+    // New units from 20 on.
+    run(*session_, u"INSERT INTO S_KLJUCI (IDKLJUC, STEVEC) VALUES ('Prevod_forme', 20)"_s);
     run(*session_, u"INSERT INTO PREVOD_JEZIKI VALUES ('EN', 'English')"_s);
     run(*session_, u"INSERT INTO PREVOD_JEZIKI VALUES ('SLO', 'Slovenščina')"_s);
     run(*session_, u"INSERT INTO PREVOD_JEZIKI VALUES ('CRO', 'Hrvatski')"_s);
@@ -471,7 +481,6 @@ void tst_OraclePrevod::setFormRecord() {
     run(*session_, u"INSERT INTO PREVOD_FORME VALUES (5, 'ResourceString', 'SORVI', NULL)"_s);
     run(*session_, u"INSERT INTO PREVOD_FORME VALUES (6, 'TFDll', 'VELMORDLL', NULL)"_s);
     run(*session_, u"INSERT INTO PREVOD_FORME VALUES (8, 'TForm''O', 'SORVI', NULL)"_s);
-    run(*session_, u"INSERT INTO S_KLJUCI (IDKLJUC, STEVEC) VALUES ('Prevod_forme', 20)"_s);
     session_->Commit();
     auto prevod = component();
     prevod->SetProgramName(programName);
@@ -594,6 +603,260 @@ void tst_OraclePrevod::switchTranslationOff() {
     QVERIFY(!prevod->WriteMode());
     QCOMPARE(prevod->GetTranslation(u"btnZapri"_s, u"Zapri"_s), u"Zapri"_s);
     QVERIFY(messages_.isEmpty());
+}
+
+void tst_OraclePrevod::getConstantWithTranslationOff() {
+    auto prevod = component();
+    prevod->SetFormId(u"1"_s);
+    QCOMPARE(prevod->GetConstant(u"sNapaka"_s, u"Napaka"_s), u"Napaka"_s);
+    QCOMPARE(prevod->GetFormId(), u"1"_s);
+    QVERIFY(!QFile::exists(database_->folder() + u"/LastQuery.Sql"_s));
+    QVERIFY(!QDir(database_->folder() + u"/LNG"_s).exists());
+}
+
+void tst_OraclePrevod::getConstant_data() {
+    QTest::addColumn<QString>("unitProgram"); // the program of the constants unit holding it
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("translation"); // null: a placeholder only
+    QTest::addColumn<QString>("defaultText");
+    QTest::addColumn<QString>("result"); // null: the error is expected
+    QTest::addColumn<QString>("error");
+    QTest::newRow("VELMOR constants unit") << "VELMOR"
+                                           << "sNapaka"
+                                           << "Error"
+                                           << "Napaka"
+                                           << "Error"
+                                           << "";
+    QTest::newRow("only in the VELMORDLL unit") << "VELMORDLL"
+                                                << "sNapaka"
+                                                << "Error"
+                                                << "Napaka"
+                                                << "Error"
+                                                << "";
+    QTest::newRow("own unit through IdFormeConstant") << "SORVI"
+                                                      << "sNapaka"
+                                                      << "Error"
+                                                      << "Napaka"
+                                                      << "Error"
+                                                      << "";
+    QTest::newRow("apostrophe") << "VELMOR"
+                                << "s'Ime"
+                                << "Don't"
+                                << "Ne"
+                                << "Don't"
+                                << "";
+    QTest::newRow("no translation: the default") << "VELMOR"
+                                                 << "sNapaka" << QString() << "Napaka"
+                                                 << "Napaka"
+                                                 << "";
+    QTest::newRow("empty default, no translation")
+        << "VELMOR"
+        << "sNapaka" << QString() << "" << QString()
+        << "Error translating sNapaka, translation not found.";
+    QTest::newRow("no constants unit")
+        << ""
+        << "sNapaka" << QString() << "Napaka" << QString()
+        << "Error, form is not selected (Resourcestring form not loaded).";
+}
+
+void tst_OraclePrevod::getConstant() {
+    QFETCH(QString, unitProgram);
+    QFETCH(QString, name);
+    QFETCH(QString, translation);
+    QFETCH(QString, defaultText);
+    QFETCH(QString, result);
+    QFETCH(QString, error);
+    if (!unitProgram.isEmpty()) {
+        run(*session_, u"INSERT INTO PREVOD_FORME VALUES (5, 'ResourceString', :P, NULL)"_s,
+            {{u"P"_s, unitProgram}});
+        run(*session_, u"INSERT INTO PREVOD_ORG VALUES (5, 50, :N, 'Napaka')"_s, {{u"N"_s, name}});
+        run(*session_, u"INSERT INTO PREVOD_ORG VALUES (5, 51, 'sDrugo', 'Drugo')"_s);
+        run(*session_,
+            u"INSERT INTO PREVOD_DATA VALUES (5, 51, 510, 'sDrugo', 'Other', 'Y', 'EN')"_s);
+        run(*session_, u"INSERT INTO PREVOD_DATA VALUES (5, 50, 500, :N, :T, :Y, 'EN')"_s,
+            {{u"N"_s, name},
+             {u"T"_s, translation.isNull() ? u"Napaka"_s : translation},
+             {u"Y"_s, translation.isNull() ? u"N"_s : u"Y"_s}});
+        session_->Commit();
+    }
+    QVERIFY(QDir(database_->folder()).mkdir(u"LNG"_s));
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    if (unitProgram == u"SORVI"_s)
+        prevod->SetFormRecord(u"ResourceString"_s);
+    prevod->SetFormId(u"1"_s);
+    prevod->SetCacheValid(true);
+    if (result.isNull()) {
+        try {
+            prevod->GetConstant(name, defaultText);
+            QFAIL("no error");
+        } catch (const std::exception& raised) {
+            QCOMPARE(QString::fromUtf8(raised.what()), error);
+        }
+    } else {
+        QCOMPARE(prevod->GetConstant(name, defaultText), result);
+    }
+    // The earlier state comes back; nothing was recorded or asked.
+    QCOMPARE(prevod->GetFormId(), u"1"_s);
+    QVERIFY(prevod->CacheValid());
+    QVERIFY(!prevod->LocalFile());
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(rows(u"PREVOD_DATA"_s), unitProgram.isEmpty() ? 0 : 2);
+    if (unitProgram.isEmpty())
+        return;
+    // The whole unit's copy was refreshed.
+    ProfileFile copy(database_->folder() + u"/LNG/SORVI_EN.lng"_s);
+    QVERIFY(copy.Load());
+    QCOMPARE(copy.ReadString(u"ResourceString", u"sDrugo", QString()), u"Other"_s);
+    QVERIFY(copy.ReadDateTime(u"ResourceString", u"DT_CHANGE", {}).isValid());
+    // The next one comes from the fresh copy, with the table gone.
+    run(*session_, u"DROP TABLE PREVOD_DATA"_s);
+    session_->Commit();
+    QCOMPARE(prevod->GetConstant(u"sDrugo"_s, u"Drugo"_s), u"Other"_s);
+}
+
+void tst_OraclePrevod::handleConstantsSuspendsWriteMode() {
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->SetWriteMode(true);
+    bool writeModeInside = true;
+    QString text;
+    prevod->onConsTranslation = [&](TOraclePrevod& sender) {
+        writeModeInside = sender.WriteMode();
+        text = sender.ConstTranslation(u"sNapaka"_s, u"Napaka"_s);
+    };
+    prevod->HandleConstants();
+    QVERIFY(!writeModeInside);
+    QCOMPARE(text, u"Napaka"_s);
+    QVERIFY(prevod->WriteMode());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(rows(u"PREVOD_ORG"_s), 0);
+    QCOMPARE(rows(u"PREVOD_DATA"_s), 0);
+    QVERIFY(!prevod->LocalFile());
+    QCOMPARE(prevod->LocalSection(), u"ResourceString"_s);
+    // The handler's error passes on, after write mode is back.
+    prevod->onConsTranslation = [](TOraclePrevod&) { throw std::runtime_error("handler"); };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, prevod->HandleConstants());
+    QVERIFY(prevod->WriteMode());
+    QVERIFY(!prevod->LocalFile());
+}
+
+void tst_OraclePrevod::translateConstantsRecordsAndPrompts() {
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->SetWriteMode(true);
+    QString text;
+    bool busyInside = false;
+    prevod->onWriteConsTranslation = [&](TOraclePrevod& sender) {
+        busyInside = sender.Busy();
+        text = sender.ConstTranslation(u"sShrani"_s, u"Shrani"_s);
+        // The component is busy: a custom unit is not opened.
+        sender.PrepareCustomTranslation(u"TCustom"_s, false);
+    };
+    NextModalWindow<TFPrevod> prompt([](TFPrevod& window) {
+        window.Components().MTranslation->setPlainText(u"Save"_s);
+        press(Qt::Key_F9);
+    });
+    prevod->TranslateConstants();
+    QVERIFY(busyInside);
+    QVERIFY(!prevod->Busy());
+    QCOMPARE(text, u"Save"_s);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(value(u"SELECT COUNT(*) FROM PREVOD_FORME WHERE FORMNAME='ResourceString'"_s), u"1"_s);
+    QCOMPARE(value(u"SELECT COUNT(*) FROM PREVOD_FORME WHERE FORMNAME='TCustom'"_s), u"0"_s);
+    QCOMPARE(value(u"SELECT TRANSLTEXT FROM PREVOD_DATA WHERE NAME='sShrani'"_s), u"Save"_s);
+    QCOMPARE(prevod->LocalSection(), u"ResourceString"_s);
+}
+
+void tst_OraclePrevod::stoppedRunDoesNotStopTheNext() {
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->SetWriteMode(true);
+    QStringList reached;
+    prevod->onWriteConsTranslation = [&](TOraclePrevod& sender) {
+        for (const QString& name : {u"sPrvi"_s, u"sDrugi"_s}) {
+            sender.ConstTranslation(name, name.mid(1));
+            reached << name;
+        }
+    };
+    {
+        NextModalWindow<TFPrevod> prompt(
+            [](TFPrevod&) { press(Qt::Key_Escape, Qt::ShiftModifier); });
+        prevod->TranslateConstants();
+    }
+    QVERIFY(prevod->AbortRequested());
+    QCOMPARE(reached, QStringList());
+    QCOMPARE(messages_,
+             QStringList{u"Error translating constant application.\r\rOperation aborted"_s});
+    messages_.clear();
+    {
+        NextModalWindow<TFPrevod> first([](TFPrevod&) { press(Qt::Key_Escape); });
+        prevod->onWriteConsTranslation = [&](TOraclePrevod& sender) {
+            sender.ConstTranslation(u"sPrvi"_s, u"Prvi"_s);
+            reached << u"sPrvi"_s;
+        };
+        prevod->TranslateConstants();
+    }
+    QCOMPARE(reached, QStringList{u"sPrvi"_s});
+    QVERIFY(messages_.isEmpty());
+}
+
+void tst_OraclePrevod::translateConstantsWritesIntoItsOwnSection() {
+    run(*session_, u"INSERT INTO PREVOD_FORME VALUES (5, 'ResourceString', 'SORVI', NULL)"_s);
+    run(*session_, u"INSERT INTO PREVOD_ORG VALUES (5, 50, 'Button1', 'Gumb')"_s);
+    run(*session_,
+        u"INSERT INTO PREVOD_DATA VALUES (5, 50, 500, 'Button1', 'Button', 'Y', 'EN')"_s);
+    session_->Commit();
+    QVERIFY(QDir(database_->folder()).mkdir(u"LNG"_s));
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->SetLocalSection(u"TForm2"_s); // as a form walk left it
+    QString text;
+    prevod->onWriteConsTranslation = [&](TOraclePrevod& sender) {
+        text = sender.ConstTranslation(u"Button1"_s, u"Gumb"_s);
+    };
+    prevod->TranslateConstants();
+    QCOMPARE(text, u"Button"_s);
+    ProfileFile copy(database_->folder() + u"/LNG/SORVI_EN.lng"_s);
+    QVERIFY(copy.Load());
+    QCOMPARE(copy.ReadString(u"ResourceString", u"Button1", QString()), u"Button"_s);
+    QVERIFY(!copy.SectionExists(u"TForm2"));
+}
+
+void tst_OraclePrevod::customUnit() {
+    {
+        TOraclePrevod withoutSession;
+        withoutSession.SetTranslation(true);
+        messages_.clear();
+        withoutSession.PrepareCustomTranslation(u"TCustom"_s, false);
+        QCOMPARE(messages_, QStringList{u"Oracle session is not defined."_s});
+        QVERIFY(!withoutSession.LocalFile());
+    }
+    messages_.clear();
+    run(*session_, u"INSERT INTO PREVOD_FORME VALUES (9, 'TCustom', 'SORVI', NULL)"_s);
+    run(*session_, u"INSERT INTO PREVOD_ORG VALUES (9, 90, 'sVrstica', 'Vrstica')"_s);
+    run(*session_, u"INSERT INTO PREVOD_DATA VALUES (9, 90, 900, 'sVrstica', 'Line', 'Y', 'EN')"_s);
+    session_->Commit();
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->PrepareCustomTranslation(u"TCustom"_s, true);
+    QVERIFY(prevod->LocalFile());
+    QCOMPARE(prevod->GetFormId(), u"9"_s);
+    QCOMPARE(prevod->LocalSection(), u"TCustom"_s);
+    QVERIFY(!prevod->CacheValid());
+    QCOMPARE(prevod->GetTranslation(u"sVrstica"_s, u"Vrstica"_s), u"Line"_s);
+    prevod->CleanCustomTranslation();
+    QVERIFY(!prevod->LocalFile());
+    QVERIFY(messages_.isEmpty());
+    ProfileFile copy(database_->folder() + u"/LNG/SORVI_EN.lng"_s);
+    QVERIFY(copy.Load());
+    QCOMPARE(copy.ReadString(u"TCustom", u"sVrstica", QString()), u"Line"_s);
 }
 
 QTEST_MAIN(tst_OraclePrevod)
