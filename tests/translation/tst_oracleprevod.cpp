@@ -61,6 +61,7 @@ private slots:
     void stoppedRunDoesNotStopTheNext();
     void translateConstantsWritesIntoItsOwnSection();
     void customUnit();
+    void recordedTranslationsComeFromTheCopyNextTime();
 
 private:
     // A component on the test session, as the data module sets it up.
@@ -857,6 +858,40 @@ void tst_OraclePrevod::customUnit() {
     ProfileFile copy(database_->folder() + u"/LNG/SORVI_EN.lng"_s);
     QVERIFY(copy.Load());
     QCOMPARE(copy.ReadString(u"TCustom", u"sVrstica", QString()), u"Line"_s);
+}
+
+void tst_OraclePrevod::recordedTranslationsComeFromTheCopyNextTime() {
+    const QStringList names{u"btnZapri"_s, u"btnShrani"_s, u"lbl'Ime"_s};
+    const QStringList sources{u"Zapri"_s, u"Shrani"_s, u"Ime"_s};
+    const QStringList typed{u"Close"_s, u"Save"_s, u"Name"_s};
+    auto prevod = component();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->SetWriteMode(true);
+    prevod->PrepareCustomTranslation(u"TForm2"_s, false);
+    for (int i = 0; i < names.size(); ++i) {
+        NextModalWindow<TFPrevod> prompt([&](TFPrevod& window) {
+            window.Components().MTranslation->setPlainText(typed[i]);
+            press(Qt::Key_F9);
+        });
+        QCOMPARE(prevod->GetTranslation(names[i], sources[i]), typed[i]);
+    }
+    prevod->CleanCustomTranslation();
+    QCOMPARE(rows(u"PREVOD_DATA WHERE TRANSLATED='Y'"_s), 3);
+    prevod->SetWriteMode(false);
+    // The next run fills the copy from the server, the one after reads only the copy.
+    for (int runs = 0; runs < 2; ++runs) {
+        prevod->PrepareCustomTranslation(u"TForm2"_s, false);
+        int serverLookups = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            QFile::remove(database_->folder() + u"/LastQuery.Sql"_s);
+            QCOMPARE(prevod->GetTranslation(names[i], sources[i]), typed[i]);
+            serverLookups += QFile::exists(database_->folder() + u"/LastQuery.Sql"_s);
+        }
+        prevod->CleanCustomTranslation();
+        QCOMPARE(serverLookups, runs == 0 ? 3 : 0);
+    }
+    QVERIFY(messages_.isEmpty());
 }
 
 QTEST_MAIN(tst_OraclePrevod)
