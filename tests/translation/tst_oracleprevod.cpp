@@ -53,6 +53,7 @@ private slots:
     void settingsDialogWritesTheFile();
     void settingsInAReadOnlyFolder();
     void switchTranslationOff();
+    void localCopyFailuresInAnErrorDialog();
     void getConstantWithTranslationOff();
     void getConstant_data();
     void getConstant();
@@ -604,6 +605,39 @@ void tst_OraclePrevod::switchTranslationOff() {
     QVERIFY(!prevod->WriteMode());
     QCOMPARE(prevod->GetTranslation(u"btnZapri"_s, u"Zapri"_s), u"Zapri"_s);
     QVERIFY(messages_.isEmpty());
+}
+
+void tst_OraclePrevod::localCopyFailuresInAnErrorDialog() {
+    QList<DialogKind> kinds;
+    SetUserInteraction([&](const UserRequest& request) {
+        messages_ << request.text;
+        kinds << request.dialogKind;
+        return UserAnswer{};
+    });
+    auto prevod = component();
+    prevod->SetLanguage(u"../x"_s);
+    prevod->SetIniFile();
+    QVERIFY(!prevod->LocalFile());
+    QCOMPARE(messages_,
+             QStringList{u"'../X' is not a language code (1 to 5 letters, digits or _)"_s});
+    // Without LNG/ the copy cannot be written back.
+    run(*session_, u"INSERT INTO PREVOD_ORG VALUES (1, 7, 'btnZapri', 'Zapri')"_s);
+    run(*session_, u"INSERT INTO PREVOD_DATA VALUES (1, 7, 70, 'btnZapri', 'Close', 'Y', 'EN')"_s);
+    session_->Commit();
+    messages_.clear();
+    prevod->SetLanguage(u"EN"_s);
+    prevod->SetTranslation(true);
+    prevod->SetFormId(u"1"_s);
+    prevod->SetIniFile();
+    QVERIFY(prevod->LocalFile());
+    prevod->SetLocalSection(u"TForm2"_s);
+    QCOMPARE(prevod->GetTranslation(u"btnZapri"_s, u"Zapri"_s), u"Close"_s);
+    prevod->FreeIniFile();
+    QVERIFY(!prevod->LocalFile());
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.front().contains(database_->folder() + u"/LNG/SORVI_EN.lng"_s),
+             qPrintable(messages_.front()));
+    QCOMPARE(kinds, (QList<DialogKind>{DialogKind::Error, DialogKind::Error}));
 }
 
 void tst_OraclePrevod::getConstantWithTranslationOff() {
