@@ -176,8 +176,12 @@ void BM_WriteModeOnlyCreate(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteModeOnlyCreate);
 
+// Arg 1: the translation tables are missing, as in an office database without them.
 void BM_InitTranslationDataOff(benchmark::State& state) {
     Store store;
+    if (state.range(0) == 1)
+        for (const TranslationTable& table : TranslationTables())
+            store.session.Execute("DROP TABLE "_L1 + table.name);
     QFile ini(store.dir.filePath(u"Velmor.ini"_s));
     if (!ini.open(QIODevice::WriteOnly))
         return state.SkipWithError("cannot write Velmor.ini");
@@ -186,7 +190,7 @@ void BM_InitTranslationDataOff(benchmark::State& state) {
     for (auto _ : state)
         store.prevod.InitTranslationData();
 }
-BENCHMARK(BM_InitTranslationDataOff)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InitTranslationDataOff)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GetConstantFreshCopy(benchmark::State& state) {
     Store store;
