@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DocumentCommand.h"
 #include "InitCommand.h"
+#include "TranslationsCommand.h"
 #include "WindowCommand.h"
 
 #include <QApplication>
@@ -28,6 +29,10 @@ const Command commands[] = {
     {"archive", "list the archived documents or get one back", RunArchiveCommand},
     {"templates", "edit the templates (a window)", RunTemplatesCommand, true},
     {"letters", "a customer's reminder letters (a window)", RunLettersCommand, true},
+    {"translations",
+     "the language and write mode of the windows' translation (settings: a "
+     "window)",
+     RunTranslationsCommand, true},
 };
 
 void printUsage(FILE* to) {
@@ -37,7 +42,7 @@ void printUsage(FILE* to) {
                "Commands:\n",
                to);
     for (const Command& command : commands)
-        std::fprintf(to, "  %-10s %s\n", command.name, command.summary);
+        std::fprintf(to, "  %-12s %s\n", command.name, command.summary);
     std::fputs("\n'sorvi COMMAND --help' explains a command; 'sorvi --version' gives the "
                "version.\n"
                "The database is --db URL, else SORVI_DB, else the embedded database in the\n"

@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "OracleDataSet.h"
+#include "OraclePrevod.h"
 #include "OracleSession.h"
 
 TDM* DM = nullptr;
@@ -49,6 +50,9 @@ TDM::TDM(QObject* parent) : QObject(parent) {
     QspremembaOpomini = dataSet("QspremembaOpomini");
     QspremembaOpomini->SQL() = Qsorvi->SQL();
     Qw = dataSet("Qw");
+    OraclePrevod1 = make<TOraclePrevod>(this, "OraclePrevod1");
+    OraclePrevod1->SetProgramName(QStringLiteral("SORVI"));
+    OraclePrevod1->SetSession(OracleSession1);
 }
 
 // Children go with the module; the session only leaves the shared connection.

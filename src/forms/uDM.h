@@ -5,6 +5,7 @@
 
 class TDataSource;
 class TOracleDataSet;
+class TOraclePrevod;
 class TOracleSession;
 
 // The data module of one call: a session sharing the caller's connection, the datasets every
@@ -30,7 +31,7 @@ public:
     TOracleDataSet* Q2;
     TOracleDataSet* QspremembaOpomini;
     TOracleDataSet* Qw;
-    // OraclePrevod1, the translation component, follows Qw when it is built.
+    TOraclePrevod* OraclePrevod1;
 };
 
 // The data module of the current call.

@@ -5,6 +5,7 @@
 #include "DocumentAssembly.h"
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
+#include "OraclePrevod.h"
 #include "TemplateQuery.h"
 #include "TextTrim.h"
 #include "uDM.h"
@@ -29,6 +30,7 @@ int SorviExport(TOracleSession* session, int templateId, const QString& queryTex
     CallScope call(session);
     ResetMessageTexts();
     BookmarkCount = 0;
+    DM->OraclePrevod1->InitTranslationData();
     QString sql = queryText;
     if (IsBlank(queryText) || IsBlank(templateFile) || IsBlank(documentFile)) {
         TOracleDataSet& q1 = *DM->Q1;

@@ -1,5 +1,6 @@
 #include "ErrorDisplay.h"
 
+#include "PlatformErrors.h"
 #include "UserInteraction.h"
 
 #include <exception>
@@ -7,6 +8,7 @@
 void ShowCurrentException() {
     try {
         throw;
+    } catch (const EAbort&) {
     } catch (const std::exception& error) {
         ShowMessage(QString::fromUtf8(error.what()));
     } catch (...) {

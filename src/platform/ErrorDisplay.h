@@ -9,7 +9,8 @@
 // The standard error display: an exception thrown by a handler is caught, its message is shown
 // through ShowMessage and the window stays open. No exception crosses Qt's event loop.
 
-// Shows the message of the exception being handled ("Unknown error" for one without text).
+// Shows the message of the exception being handled ("Unknown error" for one without text); a
+// silent abort (EAbort) shows nothing.
 void ShowCurrentException();
 
 // Runs a handler under the standard error display.

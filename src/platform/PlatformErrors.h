@@ -7,3 +7,10 @@ class EInvalidCast : public std::runtime_error {
 public:
     EInvalidCast() : std::runtime_error("Invalid class typecast") {}
 };
+
+// The class library's silent abort: an error that ends an operation and that the standard
+// error display never shows.
+class EAbort : public std::runtime_error {
+public:
+    EAbort() : std::runtime_error("Operation aborted") {}
+};

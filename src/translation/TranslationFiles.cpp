@@ -60,6 +60,10 @@ void ReleaseLocalCopy(ProfileFile& copy) {
         WarnOncePerFile(copy.Path(), copy.ErrorString() + u" (the local copy is not saved)"_s);
 }
 
+QString VelmorSettingsPath() {
+    return inProgramFolder(u"Velmor.ini"_s);
+}
+
 VelmorSettings ReadVelmorSettings() {
     const auto file = SharedProfiles::Open(inProgramFolder(u"Velmor.ini"_s));
     VelmorSettings settings;

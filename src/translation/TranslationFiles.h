@@ -36,6 +36,8 @@ struct VelmorSettings {
     bool FullWindow = true;
 };
 
+// Program folder + "Velmor.ini": the user's translation settings.
+QString VelmorSettingsPath();
 // Reads section VELMOR of "Velmor.ini".
 VelmorSettings ReadVelmorSettings();
 // Writes LANGUAGE, WRITE.TRANS and TRANSLATE into "Velmor.ini", keeping every other section and

@@ -48,6 +48,7 @@ private slots:
     void badInput_data();
     void badInput();
     void documentFromDemo();
+    void translationSettingsWithoutWindow();
     void wordProcessorReadsEveryValue_data();
     void wordProcessorReadsEveryValue();
     void documentFailures_data();
@@ -111,6 +112,10 @@ void tst_App::help_data() {
     QTest::newRow("archive") << QStringList{"archive", "--help"} << "get ID -o FILE";
     QTest::newRow("templates") << QStringList{"templates", "--help"} << "template administration";
     QTest::newRow("letters") << QStringList{"letters", "--help"} << "committed at once";
+    QTest::newRow("translations in the list") << QStringList{"--help"} << "translations";
+    QTest::newRow("translations") << QStringList{"translations", "--help"} << "settings ";
+    QTest::newRow("translations settings")
+        << QStringList{"translations", "settings", "--help"} << "--write-mode <on|off>";
 }
 
 void tst_App::help() {
@@ -256,6 +261,13 @@ void tst_App::badInput_data() {
     QTest::newRow("letters of an unknown customer")
         << QStringList{"letters", "--db", "DEMO", "--customer", "999"} << 1
         << "customer 999 does not exist (no row in KUPCI)";
+    QTest::newRow("no translations subcommand") << QStringList{"translations"} << 2 << "settings";
+    QTest::newRow("switch neither on nor off")
+        << QStringList{"translations", "settings", "--translate", "yes"} << 2
+        << "--translate takes on or off, not 'yes'\nUsage: sorvi translations settings";
+    QTest::newRow("unknown settings option")
+        << QStringList{"translations", "settings", "--colour", "red"} << 2
+        << "Usage: sorvi translations settings [--db URL]";
 }
 
 void tst_App::badInput() {
@@ -277,6 +289,31 @@ void tst_App::badInput() {
     QCOMPARE(result.status, status);
     QVERIFY2(result.err.contains(says, Qt::CaseInsensitive), qPrintable(result.err));
     QVERIFY(!result.err.contains(QLatin1String("skrito"))); // a password is never shown
+}
+
+void tst_App::translationSettingsWithoutWindow() {
+    const QString url = database_->url();
+    const QString home = database_->folder();
+    QVERIFY(sorvi({"init", "--demo", "--db", url}).status == 0);
+    QFile ini(home + "/Velmor.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("; kept\r\n[VELMOR]\r\nTRANSLATE=1\r\nLANGUAGE=SLO\r\n[OTHER]\r\nX=2\r\n");
+    ini.close();
+    Result result = sorvi({"translations", "settings", "--db", url, "--home", home, "--language",
+                           "CRO", "--write-mode", "on"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(result.out, QStringLiteral("LANGUAGE=CRO WRITE.TRANS=1\n"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), QByteArray("; kept\r\n[VELMOR]\r\nTRANSLATE=1\r\nLANGUAGE=CRO\r\n"
+                                       "WRITE.TRANS=1\r\n[OTHER]\r\nX=2\r\n"));
+    ini.close();
+    result = sorvi({"translations", "settings", "--db", url, "--home", home, "--language", "DE",
+                    "--translate", "off"});
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.contains("unknown language 'DE'; known: CRO, ENG, SLO"),
+             qPrintable(result.err));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains("LANGUAGE=CRO\r\nWRITE.TRANS=1\r\n[OTHER]"));
 }
 
 void tst_App::documentFromDemo() {

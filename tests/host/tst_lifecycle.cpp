@@ -4,6 +4,7 @@
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
 #include "OracleError.h"
+#include "OraclePrevod.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "Unit3.h"
@@ -79,8 +80,17 @@ void tst_Lifecycle::dataModuleInDesignedOrder() {
         names << child->objectName();
     QCOMPARE(names, (QStringList{"OracleSession1", "Q1", "DataSource1", "Qseznam", "Q0", "Qopomini",
                                  "DSopomini", "Qnpismo", "DSnpismo", "Qid", "Qsorvi", "DSsorvi",
-                                 "Q2", "QspremembaOpomini", "Qw"}));
+                                 "Q2", "QspremembaOpomini", "Qw", "OraclePrevod1"}));
     QCOMPARE(module.DataSource1->DataSet(), module.Qseznam);
+    // The translation component as designed: active, SORVI, on the module's session, all off.
+    const TOraclePrevod& prevod = *module.OraclePrevod1;
+    QVERIFY(prevod.Active());
+    QCOMPARE(prevod.ProgramName(), QStringLiteral("SORVI"));
+    QCOMPARE(prevod.Session(), module.OracleSession1);
+    QVERIFY(!prevod.Translation() && !prevod.WriteMode() && !prevod.UseColors());
+    QVERIFY(!prevod.WindowSize() && !prevod.OnlyCreateTranslations());
+    QVERIFY(!prevod.onFormPrevod && !prevod.onPrevod && !prevod.onConsTranslation);
+    QVERIFY(!prevod.onWriteConsTranslation && !prevod.onInitTranslation);
     QCOMPARE(module.DSopomini->DataSet(), module.Qopomini);
     QCOMPARE(module.DSnpismo->DataSet(), module.Qnpismo);
     QCOMPARE(module.DSsorvi->DataSet(), module.Qsorvi);

@@ -8,6 +8,7 @@
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "TestDocuments.h"
+#include "TranslationTables.h"
 #include "UserInteraction.h"
 #include "WordApplication.h"
 #include "sorvi/sorvi.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -34,6 +36,7 @@ private slots:
     void producesAndArchives_data();
     void producesAndArchives();
     void templateRowFillsBlanks();
+    void translationSettingsDoNotCostTheDocument();
     void resultsAndMessages_data();
     void resultsAndMessages();
     void overridesSkipTheTemplateRow();
@@ -211,6 +214,22 @@ void tst_SorviExport::templateRowFillsBlanks() {
     QCOMPARE(sorvi(1, " ", "\t", "", " "), 0);
     QVERIFY(QFile::exists(path("opomin.docx-DOKUMENT.DOC")));
     QCOMPARE(BookmarkCount, 6);
+}
+
+void tst_SorviExport::translationSettingsDoNotCostTheDocument() {
+    CreateTranslationTables(*session_);
+    run(*session_, "INSERT INTO PREVOD_JEZIKI VALUES ('CRO', 'Hrvatski')");
+    run(*session_, "INSERT INTO S_NASTAVITVE VALUES ('VELMOR', 'BARVE', 'OZADJECOLOR', 'abc')");
+    session_->Commit();
+    QFile ini(path("Velmor.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[VELMOR]\r\nLANGUAGE=cro\r\nTRANSLATE=1\r\n");
+    ini.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("OZADJECOLOR.*'abc'.*12632256"));
+    QCOMPARE(sorvi(1, {}, {}, {}, {}), 0);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    QVERIFY(QFile::exists(path("izpis.docx")));
+    QCOMPARE(archived(), 1);
 }
 
 void tst_SorviExport::resultsAndMessages_data() {

@@ -85,6 +85,7 @@ void tst_ErrorDisplay::runHandler_data() {
         << QStringList{u"Šifra že obstaja"_s};
     QTest::newRow("invalid cast") << Handler([] { throw EInvalidCast(); })
                                   << QStringList{u"Invalid class typecast"_s};
+    QTest::newRow("silent abort") << Handler([] { throw EAbort(); }) << QStringList();
     QTest::newRow("not an exception class")
         << Handler([] { throw 42; }) << QStringList{u"Unknown error"_s};
 }

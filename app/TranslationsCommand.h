@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// sorvi translations: the translation settings of the program folder.
+int RunTranslationsCommand(const QStringList& arguments);
