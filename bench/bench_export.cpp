@@ -1,6 +1,7 @@
 // The whole export per document: template row, query, fill, save, archive row with the file's
 // bytes, durable commits; and its phases on their own. On the embedded database, or on the
 // (empty) database that SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
+#include "BenchDatabase.h"
 #include "BenchTemplates.h"
 #include "CallLifecycle.h"
 #include "DocumentArchive.h"
@@ -32,14 +33,7 @@ struct Office {
 
     Office() {
         writeBookmarkTemplate(templatePath, bookmarks);
-        const QString url = qEnvironmentVariable("SORVI_BENCH_DATABASE");
-        session.SetLogonDatabase(url.isEmpty() ? QStringLiteral("sqlite:") +
-                                                     dir.filePath(QStringLiteral("office.db"))
-                                               : url);
-        session.LogOn();
-        for (const char* table : {"BENCH", "SORVI", "DOKUMENTI_ARHIV"})
-            if (session.TableNames().contains(QLatin1String(table)))
-                session.Execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        LogOnBenchDatabase(session, dir.path(), {"BENCH", "SORVI", "DOKUMENTI_ARHIV"});
         QStringList columns, values;
         for (int i = 1; i <= bookmarks; ++i) {
             columns << QStringLiteral("F%1 VARCHAR2(40)").arg(i);

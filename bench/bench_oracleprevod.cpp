@@ -3,6 +3,7 @@
 // stale copy (a select, its trace, the copy written), write mode with OnlyCreateTranslations,
 // InitTranslationData with translation off, and GetConstant from a fresh copy. On the embedded
 // database, or on the (empty) database that SORVI_BENCH_DATABASE names.
+#include "BenchDatabase.h"
 #include "OraclePrevod.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
@@ -49,12 +50,10 @@ struct Store {
     Store() {
         SetProgramFolder(dir.path());
         SetUserInteraction([](const UserRequest&) { return UserAnswer{}; });
-        const QString url = qEnvironmentVariable("SORVI_BENCH_DATABASE");
-        session.SetLogonDatabase(url.isEmpty() ? "sqlite:"_L1 + dir.filePath(u"store.db"_s) : url);
-        session.LogOn();
+        QStringList tables;
         for (const TranslationTable& table : TranslationTables())
-            if (session.TableNames().contains(table.name))
-                session.Execute("DROP TABLE "_L1 + table.name);
+            tables << table.name;
+        LogOnBenchDatabase(session, dir.path(), tables);
         CreateTranslationTables(session);
         session.Execute(u"INSERT INTO PREVOD_FORME VALUES (1, 'TForm2', 'SORVI', NULL)"_s);
         session.Execute(u"INSERT INTO PREVOD_FORME VALUES (2, 'ResourceString', 'SORVI', NULL)"_s);

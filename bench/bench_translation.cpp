@@ -126,7 +126,6 @@ void BM_QHashReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_QHashReadFloor);
 
-
 void BM_CopySave(benchmark::State& state) {
     const QString path = folder().filePath(u"saved.lng"_s);
     QFile::remove(path);

@@ -3,6 +3,7 @@
 // that no action list carries. On the embedded database, or on the (empty) database that
 // SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
 #include "ActionList.h"
+#include "BenchDatabase.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
 #include "TranslationTables.h"
@@ -37,12 +38,10 @@ struct Store {
 
     Store(int entries, int languages) {
         SetProgramFolder(dir.path()); // the composing dataset's trace goes there
-        const QString url = qEnvironmentVariable("SORVI_BENCH_DATABASE");
-        session.SetLogonDatabase(url.isEmpty() ? "sqlite:"_L1 + dir.filePath(u"store.db"_s) : url);
-        session.LogOn();
+        QStringList tables;
         for (const TranslationTable& table : TranslationTables())
-            if (session.TableNames().contains(table.name))
-                session.Execute("DROP TABLE "_L1 + table.name);
+            tables << table.name;
+        LogOnBenchDatabase(session, dir.path(), tables);
         CreateTranslationTables(session);
         session.Execute(u"INSERT INTO PREVOD_FORME VALUES (1, 'TForm2', 'SORVI', NULL)"_s);
         session.Execute(u"INSERT INTO PREVOD_JEZIKI VALUES ('EN', 'English')"_s);
