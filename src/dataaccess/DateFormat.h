@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FormatModelError.h"
 #include <QDateTime>
+
 #include <QString>
 #include <QStringView>
 
@@ -54,20 +56,8 @@ struct Item {
     bool dotted = false; // A.M./P.M.
 };
 
-// A format model element outside the supported set; offset is its index in the model.
-class Error : public std::runtime_error {
-public:
-    Error(const QString& element, qsizetype offset)
-        : std::runtime_error(element.toStdString()), element_(element), offset_(offset) {}
-    // The element as written.
-    const QString& element() const { return element_; }
-    // Its index in the format model.
-    qsizetype offset() const { return offset_; }
-
-private:
-    QString element_;
-    qsizetype offset_;
-};
+// A format element outside the supported set.
+using Error = FormatModelError;
 
 // Parses a format model; throws DateFormat::Error.
 [[nodiscard]] std::vector<Item> parse(QStringView model);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatModelError.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -39,20 +41,8 @@ struct Model {
     bool blankZero = false;        // B
 };
 
-// A number format element outside the supported set; offset is its index in the model.
-class Error : public std::runtime_error {
-public:
-    Error(const QString& element, qsizetype offset)
-        : std::runtime_error(element.toStdString()), element_(element), offset_(offset) {}
-    // The element as written.
-    const QString& element() const { return element_; }
-    // Its index in the model.
-    qsizetype offset() const { return offset_; }
-
-private:
-    QString element_;
-    qsizetype offset_;
-};
+// A format element outside the supported set.
+using Error = FormatModelError;
 
 // Parses a number format model; throws NumberFormat::Error.
 [[nodiscard]] Model parse(QStringView model, const Symbols& symbols = {});

@@ -26,6 +26,14 @@ inline std::vector<Range> callArguments(const TokenStream& ts, int open) {
              .arg((offset >= 0 ? offset : name.offset) + 1));
 }
 
+// The message for an unsupported element of the format model in the string literal `model`,
+// at the element's position in the statement (exact while the model has no doubled quote).
+[[noreturn]] inline void failFormatElement(const TokenStream& ts, int open, const Token& model,
+                                           const FormatModelError& error) {
+    failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
+             model.offset + 1 + error.offset());
+}
+
 inline std::vector<Range> argumentsBetween(const TokenStream& ts, int open, std::size_t least,
                                            std::size_t most) {
     std::vector<Range> arguments = callArguments(ts, open);
@@ -109,19 +117,13 @@ inline FormatModel formatModel(const TokenStream& ts, int open, Range argument) 
     const QString model = literalText(literal);
     FormatModel result;
     result.date = DateFormat::looksLikeDateModel(model);
-    // The offset in the model maps to the statement as long as the model has no doubled quote.
-    const auto position = [&](qsizetype offset) { return literal.offset + 1 + offset; };
     try {
         if (result.date)
             result.dateItems = DateFormat::parse(model);
         else
             result.number = NumberFormat::parse(model);
-    } catch (const DateFormat::Error& error) {
-        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
-                 position(error.offset()));
-    } catch (const NumberFormat::Error& error) {
-        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
-                 position(error.offset()));
+    } catch (const FormatModelError& error) {
+        failFormatElement(ts, open, literal, error);
     }
     return result;
 }
@@ -150,9 +152,8 @@ inline void checkDateModel(const TokenStream& ts, int open, Range argument) {
     const Token& literal = ts[ts.firstIn(argument)];
     try {
         (void)DateFormat::parse(literalText(literal));
-    } catch (const DateFormat::Error& error) {
-        failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
-                 literal.offset + 1 + error.offset());
+    } catch (const FormatModelError& error) {
+        failFormatElement(ts, open, literal, error);
     }
 }
 
@@ -164,9 +165,8 @@ inline void toNumberCall(int open, Emitter& emitter, QStringView function) {
         const Token& literal = ts[ts.firstIn(arguments[1])];
         try {
             (void)NumberFormat::parse(literalText(literal));
-        } catch (const NumberFormat::Error& error) {
-            failCall(ts, open, u"format element '%1' is not supported"_s.arg(error.element()),
-                     literal.offset + 1 + error.offset());
+        } catch (const FormatModelError& error) {
+            failFormatElement(ts, open, literal, error);
         }
     }
     emitter.append(function);
