@@ -1,19 +1,15 @@
 #include "DemoData.h"
 
+#include "DemoTable.h"
+#include "DemoTranslations.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
 #include "Schema.h"
 
 #include <QDate>
-#include <QVariantList>
+#include <algorithm>
 
 namespace {
-
-struct DemoTable {
-    QString name;
-    QStringList columns;
-    QList<QVariantList> rows;
-};
 
 QList<DemoTable> demoTables() {
     const QDate today = QDate::currentDate();
@@ -72,26 +68,34 @@ void addLetterColumns(TOracleSession& session) {
     }
 }
 
+QString fill(TOracleSession& session, const DemoTable& table) {
+    if (table.name == QLatin1String("OPOMINI"))
+        addLetterColumns(session);
+    TOracleQuery insert;
+    insert.SetSession(&session);
+    insert.SQL() << QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                        .arg(table.name, table.columns.join(QLatin1String(", ")),
+                             table.columns.join(QLatin1String(", :")));
+    for (const QVariantList& row : table.rows) {
+        for (qsizetype c = 0; c < table.columns.size(); ++c)
+            insert.SetVariable(table.columns[c], row[c]);
+        insert.Execute();
+    }
+    return QStringLiteral("%1: %2 demo rows").arg(table.name).arg(table.rows.size());
+}
+
 } // namespace
 
 QStringList AddDemoData(TOracleSession& session) {
     QStringList report;
-    for (const DemoTable& table : demoTables()) {
-        if (!isEmpty(session, table.name))
-            continue;
-        if (table.name == QLatin1String("OPOMINI"))
-            addLetterColumns(session);
-        TOracleQuery insert;
-        insert.SetSession(&session);
-        insert.SQL() << QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                            .arg(table.name, table.columns.join(QLatin1String(", ")),
-                                 table.columns.join(QLatin1String(", :")));
-        for (const QVariantList& row : table.rows) {
-            for (qsizetype c = 0; c < table.columns.size(); ++c)
-                insert.SetVariable(table.columns[c], row[c]);
-            insert.Execute();
-        }
-        report << QStringLiteral("%1: %2 demo rows").arg(table.name).arg(table.rows.size());
-    }
+    for (const DemoTable& table : demoTables())
+        if (isEmpty(session, table.name))
+            report << fill(session, table);
+    // The translations' ids and their counters belong together: all of them or none.
+    const QList<DemoTable> translations = DemoTranslationTables();
+    if (std::all_of(translations.begin(), translations.end(),
+                    [&](const DemoTable& table) { return isEmpty(session, table.name); }))
+        for (const DemoTable& table : translations)
+            report << fill(session, table);
     return report;
 }

@@ -2,23 +2,18 @@
 
 #include "CommandLine.h"
 #include "Database.h"
+#include "DocumentBatch.h"
+#include "Interruption.h"
 #include "OracleSession.h"
-#include "Progress.h"
 #include "UserInteraction.h"
-#include "sorvi/sorvi.h"
 
 #include <QFile>
 
-#include <cstdio>
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace {
-
-struct Job {
-    int line;
-    QString parameters;
-    QString output;
-};
 
 // The parameter lists of a file, of standard input ("-"), a pipe or a FIFO: one per non-empty
 // line, with its line number. Pipes are read until their writer closes them.
@@ -51,94 +46,12 @@ std::vector<Job> jobsFromFile(const QString& path, const QString& output, QStrin
     return jobs;
 }
 
-// What the command passes on to every document.
-struct DocumentRequest {
-    int templateId;
-    QByteArray sql;
-    QByteArray templatePath;
-    QByteArray user;
-    int mode;
-};
-
-// How a run of documents went.
-struct BatchOutcome {
-    int produced = 0;
-    QStringList failed;
-    int notTried = 0;
-    int firstNotTried = 0;
-    QString lastDocument;
-};
-
-// Produces one document per job, committing each or rolling it back; every failure is printed
-// with its reason. A lost connection stops the run at once.
-BatchOutcome runJobs(TOracleSession& session, const DocumentRequest& request,
-                     const std::vector<Job>& jobs, const int& messages) {
-    BatchOutcome outcome;
-    Progress progress(int(jobs.size()));
-    for (size_t j = 0; j < jobs.size(); ++j) {
-        const Job& job = jobs[j];
-        if (session.ConnectionLost()) {
-            outcome.notTried = int(jobs.size() - j);
-            outcome.firstNotTried = job.line;
-            break;
-        }
-        const int before = messages;
-        const QByteArray list = job.parameters.toUtf8();
-        const QByteArray out = job.output.toUtf8();
-        const int result = Sorvi(&session, request.templateId, request.sql.constData(),
-                                 list.constData(), request.templatePath.constData(),
-                                 out.constData(), request.user.constData(), request.mode);
-        QString reason = QString::fromUtf8(sorvi_last_error());
-        bool produced = result == 0 && messages == before;
-        try {
-            if (produced)
-                session.Commit();
-            else
-                session.Rollback();
-        } catch (const std::exception& error) {
-            produced = false;
-            reason = QString::fromUtf8(error.what());
-        }
-        if (produced) {
-            ++outcome.produced;
-            outcome.lastDocument = QString::fromUtf8(sorvi_last_document());
-        } else {
-            if (result == 1 && messages == before && reason.isEmpty())
-                reason = QStringLiteral("template %1 has no template file").arg(request.templateId);
-            const QString where = job.line ? QStringLiteral("line %1").arg(job.line) : QString();
-            // A message shown by the call is a line of its own; this one gives its reason.
-            const QString line = where.isEmpty()    ? reason
-                                 : reason.isEmpty() ? where + QStringLiteral(" failed")
-                                                    : where + QStringLiteral(": ") + reason;
-            if (!line.isEmpty())
-                std::fprintf(stderr, "sorvi document: %s\n", qPrintable(line));
-            outcome.failed << where;
-        }
-        progress.step();
-    }
-    progress.finish();
-    return outcome;
-}
-
-// The last line of a run of several documents.
-QString batchSummary(const BatchOutcome& outcome) {
-    QString summary = QStringLiteral("%1 documents produced, %2 failed")
-                          .arg(outcome.produced)
-                          .arg(outcome.failed.size());
-    if (!outcome.failed.isEmpty())
-        summary += QStringLiteral(": ") + outcome.failed.join(QStringLiteral(", "));
-    if (outcome.notTried > 0)
-        summary += QStringLiteral("; %1 not tried, from line %2")
-                       .arg(outcome.notTried)
-                       .arg(outcome.firstNotTried);
-    return summary;
-}
-
 // What the command line asks for, checked.
 struct DocumentArguments {
     QString databaseUrl;
     DocumentRequest request;
     std::vector<Job> jobs;
+    int workers;
 };
 
 // Reads the arguments into read; returns the exit status when the command ends here
@@ -175,8 +88,14 @@ std::optional<int> readArguments(const QStringList& arguments, DocumentArguments
     const QCommandLineOption mode(QStringLiteral("mode"),
                                   QStringLiteral("0 print, 1 show, 2 save only (default)."),
                                   QStringLiteral("N"), QStringLiteral("2"));
+    const QCommandLineOption jobs(
+        QStringLiteral("jobs"),
+        QStringLiteral("Documents of --params-file filled at once (default: the number of "
+                       "cores); archived in the file's order. Printed, shown and PDF documents "
+                       "are made one by one."),
+        QStringLiteral("N"), QString::number(std::max(1U, std::thread::hardware_concurrency())));
     parser.addOptions({DatabaseOption(), HomeOption(), id, sql, params, paramsFile, templateFile,
-                       output, user, mode});
+                       output, user, mode, jobs});
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
@@ -188,6 +107,10 @@ std::optional<int> readArguments(const QStringList& arguments, DocumentArguments
     const int modeValue = parser.value(mode).toInt(&ok);
     if (!ok)
         return usage(QStringLiteral("--mode must be a number"));
+    read.workers = parser.value(jobs).toInt(&ok);
+    if (!ok || read.workers < 1)
+        return usage(QStringLiteral("--jobs must be a whole number of at least 1, not '%1'")
+                         .arg(parser.value(jobs)));
     if (!parser.positionalArguments().isEmpty())
         return usage(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
@@ -223,13 +146,19 @@ int produce(const DocumentArguments& read) {
     });
     try {
         const auto session = OpenSession(DatabaseUrlFor(read.databaseUrl));
-        const BatchOutcome outcome = runJobs(*session, read.request, read.jobs, messages);
+        std::optional<Interruption> interruption;
+        if (read.jobs.size() > 1)
+            interruption.emplace();
+        const BatchOutcome outcome =
+            RunDocuments(*session, read.request, read.jobs, read.workers, messages);
         const bool success = outcome.failed.isEmpty() && outcome.notTried == 0;
         if (read.jobs.size() == 1 && success)
             PrintLine(QStringLiteral("Document: ") + outcome.lastDocument);
         else if (read.jobs.size() > 1)
-            PrintLine(batchSummary(outcome));
+            PrintLine(BatchSummary(outcome));
         SetUserInteraction({});
+        if (outcome.interrupted)
+            return ExitInterrupted;
         return success ? ExitSuccess : ExitFailure;
     } catch (const std::exception& error) {
         SetUserInteraction({});

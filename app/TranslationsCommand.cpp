@@ -1,14 +1,18 @@
 #include "TranslationsCommand.h"
 
 #include "CommandLine.h"
+#include "CoverageCommand.h"
 #include "Database.h"
 #include "OraclePrevod.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
 #include "ProfileFile.h"
 #include "SharedProfiles.h"
+#include "TranslationExchangeCommand.h"
 #include "TranslationFiles.h"
+#include "TranslationTransferCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -33,18 +37,6 @@ std::optional<QString> switchValue(const QString& text) {
     if (text == u"off"_s)
         return u"0"_s;
     return std::nullopt;
-}
-
-// The codes of PREVOD_JEZIKI, in order.
-QStringList knownLanguages(TOracleSession& session) {
-    TOracleQuery query;
-    query.SetSession(&session);
-    query.SQL() << u"SELECT KODA_JEZIKA FROM PREVOD_JEZIKI ORDER BY KODA_JEZIKA"_s;
-    query.Execute();
-    QStringList codes;
-    for (; !query.Eof(); query.Next())
-        codes << query.FieldAsString(0).trimmed();
-    return codes;
 }
 
 using Keys = std::vector<std::pair<QString, QString>>;
@@ -107,7 +99,7 @@ int runSettings(const QStringList& arguments) {
         const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
         if (parser.isSet(language)) {
             const QString code = parser.value(language).toUpper();
-            const QStringList known = knownLanguages(*session);
+            const QStringList known = KnownLanguages(*session);
             if (!known.contains(code))
                 return usageError(u"unknown language '%1'; known: %2"_s.arg(parser.value(language),
                                                                             known.join(u", "_s)));
@@ -133,32 +125,208 @@ int runSettings(const QStringList& arguments) {
     }
 }
 
-void printUsage(FILE* to) {
-    std::fputs("Usage: sorvi translations SUBCOMMAND [OPTIONS]\n"
-               "The translation of the program's windows.\n\n"
-               "Subcommands:\n"
-               "  settings   switch the language, translation and write mode (Velmor.ini)\n\n"
-               "'sorvi translations settings --help' explains its options.\n",
-               to);
+// Whether export or import arguments name a translators' file: --format or --language, which
+// only translators' files take, or a .po or .ts file.
+bool namesTranslatorsFile(const QStringList& arguments) {
+    for (const QString& argument : arguments.sliced(1)) {
+        for (const QString& option : {u"--format"_s, u"--language"_s})
+            if (argument == option || argument.startsWith(option + u'='))
+                return true;
+        if (argument.endsWith(u".po"_s, Qt::CaseInsensitive) ||
+            argument.endsWith(u".ts"_s, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// export and import: the SQL script of the transfers, or a translators' file.
+int runExport(const QStringList& arguments) {
+    return namesTranslatorsFile(arguments) ? RunTranslatorsFileExport(arguments)
+                                           : RunTranslationsExport(arguments);
+}
+
+int runImport(const QStringList& arguments) {
+    return namesTranslatorsFile(arguments) ? RunTranslatorsFileImport(arguments)
+                                           : RunTranslationsImport(arguments);
+}
+
+const char* managerUsage =
+    "Usage: sorvi translations [--form NAME | --constants] [--language CODE] [--program NAME] "
+    "[--db URL] [--home DIR]\n"
+    "       sorvi translations settings|export|import|coverage [OPTIONS] ('--help' explains "
+    "them)\n";
+
+// A unit of the program: its name, its entries (source texts) and, per language, its finished
+// translations and rows.
+struct UnitCounts {
+    QString name;
+    qint64 entries = 0;
+    QStringList languages; // "CODE finished/rows"
+};
+
+std::vector<UnitCounts> programUnits(TOracleSession& session, const QString& program) {
+    const QString programName = program.toUpper();
+    TOracleQuery units;
+    units.SetSession(&session);
+    units.SQL() << u"SELECT f.ID_PREVODA, f.FORMNAME, COUNT(o.ID_PREVOD_ORG) FROM PREVOD_FORME f "
+                   "LEFT JOIN PREVOD_ORG o ON o.ID_PREVODA = f.ID_PREVODA "
+                   "WHERE RTRIM(UPPER(f.PROGRAMNAME)) = :PROGRAM "
+                   "GROUP BY f.ID_PREVODA, f.FORMNAME ORDER BY f.FORMNAME, f.ID_PREVODA"_s;
+    units.SetVariable(u"PROGRAM"_s, programName);
+    units.Execute();
+    std::vector<UnitCounts> result;
+    QHash<qint64, size_t> byId;
+    for (; !units.Eof(); units.Next()) {
+        byId.insert(units.FieldAsInteger(0), result.size());
+        result.push_back({units.FieldAsString(1), units.FieldAsInteger(2), {}});
+    }
+    TOracleQuery languages;
+    languages.SetSession(&session);
+    languages.SQL() << u"SELECT d.ID_PREVODA, d.KODA_JEZIKA, "
+                       "SUM(CASE WHEN d.TRANSLATED = 'Y' THEN 1 ELSE 0 END), COUNT(*) "
+                       "FROM PREVOD_DATA d, PREVOD_FORME f WHERE d.ID_PREVODA = f.ID_PREVODA "
+                       "AND RTRIM(UPPER(f.PROGRAMNAME)) = :PROGRAM "
+                       "GROUP BY d.ID_PREVODA, d.KODA_JEZIKA ORDER BY d.KODA_JEZIKA"_s;
+    languages.SetVariable(u"PROGRAM"_s, programName);
+    languages.Execute();
+    for (; !languages.Eof(); languages.Next()) {
+        // A unit another program added after the first query is not listed.
+        const auto unit = byId.constFind(languages.FieldAsInteger(0));
+        if (unit == byId.cend())
+            continue;
+        result[*unit].languages << u"%1 %2/%3"_s.arg(languages.FieldAsString(1).trimmed())
+                                       .arg(languages.FieldAsInteger(2))
+                                       .arg(languages.FieldAsInteger(3));
+    }
+    return result;
+}
+
+void printUnits(const QString& program, const std::vector<UnitCounts>& units) {
+    if (units.empty()) {
+        PrintLine(u"%1 has no translation units."_s.arg(program));
+        return;
+    }
+    PrintLine(u"Units of %1: entries, and per language finished translations/rows"_s.arg(program));
+    qsizetype width = 0;
+    for (const UnitCounts& unit : units)
+        width = std::max(width, unit.name.size());
+    for (const UnitCounts& unit : units) {
+        QString line = u"  "_s + unit.name.leftJustified(width) + u"  "_s +
+                       QString::number(unit.entries).rightJustified(5) + u" entries"_s;
+        if (!unit.languages.isEmpty())
+            line += u"   "_s + unit.languages.join(u"   "_s);
+        PrintLine(line);
+    }
+}
+
+// The stored name of the unit, matched without regard to case; empty when there is none.
+QString storedUnitName(const std::vector<UnitCounts>& units, const QString& name) {
+    for (const UnitCounts& unit : units)
+        if (unit.name == name)
+            return unit.name;
+    for (const UnitCounts& unit : units)
+        if (unit.name.compare(name, Qt::CaseInsensitive) == 0)
+            return unit.name;
+    return QString();
+}
+
+int runManager(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens the translation manager on the entry list of a unit of the program: the form "
+        "named by --form, or the constants (--constants), as Ctrl+Shift+Alt+M and "
+        "Ctrl+Shift+Alt+K do in write mode. From the list the entries are translated, deleted "
+        "and cleared, scripts generated and transfer commands left. The language comes from "
+        "Velmor.ini unless --language gives it for this run. Pending transfer commands are "
+        "carried out first, as at every start. Without --form or --constants it prints the "
+        "program's units with their entries per language, and the usage.\n\n"
+        "Subcommands:\n"
+        "  settings   switch the language, translation and write mode (Velmor.ini)\n"
+        "  export     write the translation script of every form or of one; with --format po|ts "
+        "or a .po or .ts file, a language's translations for translators' tools\n"
+        "  import     run a translation script on the database, or read a .po or .ts file\n"
+        "  coverage   report what is translated, per unit and language\n"
+        "'sorvi translations SUBCOMMAND --help' explains each (with --format po for the "
+        "translators' files)."));
+    const QCommandLineOption form(u"form"_s, u"The unit (form name, any case)."_s, u"NAME"_s);
+    const QCommandLineOption constants(u"constants"_s, u"The constants unit ResourceString."_s);
+    const QCommandLineOption language(
+        u"language"_s, u"Language code of PREVOD_JEZIKI, for this run only."_s, u"CODE"_s);
+    const QCommandLineOption program(
+        u"program"_s, u"Another program of the family (default: SORVI)."_s, u"NAME"_s);
+    parser.addOptions({DatabaseOption(), HomeOption(), form, constants, language, program});
+    int status = ExitSuccess;
+    if (!ParseCommandLine(parser, arguments, &status))
+        return status;
+    if (!parser.positionalArguments().isEmpty())
+        return UsageError(arguments,
+                          u"unknown subcommand '%1'"_s.arg(parser.positionalArguments().first()));
+    if (parser.isSet(form) && parser.isSet(constants))
+        return UsageError(arguments, u"--form and --constants name two units; give one"_s);
+    ApplyHomeOption(parser);
+    const QString programName =
+        parser.isSet(program) ? parser.value(program).toUpper() : u"SORVI"_s;
+    if (!parser.isSet(form) && !parser.isSet(constants)) {
+        try {
+            const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
+            printUnits(programName, programUnits(*session, programName));
+        } catch (const std::exception& error) {
+            (void)ReportFailure(error);
+        }
+        std::fputs(managerUsage, stderr);
+        return ExitUsage;
+    }
+    try {
+        const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
+        const QString wanted = parser.isSet(constants) ? u"ResourceString"_s : parser.value(form);
+        const std::vector<UnitCounts> units = programUnits(*session, programName);
+        const QString unit = storedUnitName(units, wanted);
+        if (unit.isEmpty()) {
+            QStringList known;
+            for (const UnitCounts& each : units)
+                known << each.name;
+            std::fprintf(stderr, "%s: %s has no unit '%s'; its units: %s\n",
+                         qPrintable(arguments.value(0)), qPrintable(programName),
+                         qPrintable(wanted),
+                         known.isEmpty() ? "none" : qPrintable(known.join(u", "_s)));
+            return ExitFailure;
+        }
+        QString code;
+        if (parser.isSet(language)) {
+            code = parser.value(language).toUpper();
+            const QStringList known = KnownLanguages(*session);
+            if (!known.contains(code))
+                return UsageError(arguments, u"unknown language '%1'; known: %2"_s.arg(
+                                                 parser.value(language), known.join(u", "_s)));
+        }
+        TOraclePrevod prevod;
+        prevod.SetProgramName(programName);
+        prevod.SetSession(session.get());
+        prevod.InitTranslationData();
+        if (!code.isEmpty())
+            prevod.UseLanguage(code);
+        prevod.OpenTranslationManager(unit);
+        session->Commit();
+        return ExitSuccess;
+    } catch (const std::exception& error) {
+        return ReportFailure(error);
+    }
 }
 
 } // namespace
 
 int RunTranslationsCommand(const QStringList& arguments) {
     const QString subcommand = arguments.value(1);
-    if (subcommand == u"settings"_s) {
+    for (const auto& [name, run] :
+         {std::pair{u"settings"_s, &runSettings}, std::pair{u"export"_s, &runExport},
+          std::pair{u"import"_s, &runImport},
+          std::pair{u"coverage"_s, &RunTranslationsCoverageReport}}) {
+        if (subcommand != name)
+            continue;
         QStringList rest = arguments;
         rest.removeAt(1);
-        rest[0] = u"sorvi translations settings"_s;
-        return runSettings(rest);
+        rest[0] = u"sorvi translations "_s + name;
+        return run(rest);
     }
-    if (subcommand == u"--help"_s || subcommand == u"-h"_s) {
-        printUsage(stdout);
-        return ExitSuccess;
-    }
-    if (!subcommand.isEmpty())
-        std::fprintf(stderr, "sorvi translations: unknown subcommand '%s'\n\n",
-                     qPrintable(subcommand));
-    printUsage(stderr);
-    return ExitUsage;
+    return runManager(arguments);
 }

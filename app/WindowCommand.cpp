@@ -12,14 +12,48 @@
 
 namespace {
 
-// Opens the session, runs the window's export, commits after it (rolls back when it failed).
-int runWindow(const QString& url, const char* command,
+// The options that translate a window.
+struct TranslationOptions {
+    QCommandLineOption language{QStringLiteral("language"),
+                                QStringLiteral("Translate the windows into this language (a code "
+                                               "of PREVOD_JEZIKI) from the translation tables."),
+                                QStringLiteral("CODE")};
+    QCommandLineOption writeMode{QStringLiteral("write-mode"),
+                                 QStringLiteral("With --language: write mode, in which "
+                                                "Ctrl+Shift+Alt+T records and asks for every "
+                                                "text without a translation.")};
+    QCommandLineOption colors{QStringLiteral("colors"),
+                              QStringLiteral("With --language: the family's colours.")};
+
+    void AddTo(QCommandLineParser& parser) const {
+        parser.addOptions({language, writeMode, colors});
+    }
+};
+
+// Opens the session, switches translation on when asked, runs the window's export, commits
+// after it (rolls back when it failed).
+int runWindow(const QStringList& arguments, const QCommandLineParser& parser,
+              const TranslationOptions& translation,
               const std::function<void(TOracleSession*)>& show) {
+    const QByteArray command = arguments.value(0).section(u' ', -1).toUtf8();
     try {
-        const auto session = OpenSession(DatabaseUrlFor(url));
+        const auto session = OpenSession(DatabaseUrlFor(parser.value(DatabaseOption())));
+        const QByteArray language = parser.value(translation.language).toUpper().toUtf8();
+        if (parser.isSet(translation.language)) {
+            const QStringList known = KnownLanguages(*session);
+            if (!known.contains(QString::fromUtf8(language)))
+                return UsageError(arguments, QStringLiteral("unknown language '%1'; known: %2")
+                                                 .arg(parser.value(translation.language),
+                                                      known.join(QStringLiteral(", "))));
+        } else if (parser.isSet(translation.writeMode) || parser.isSet(translation.colors)) {
+            return UsageError(arguments,
+                              QStringLiteral("--write-mode and --colors need --language"));
+        }
+        sorvi_set_translation(language.isEmpty() ? nullptr : language.constData(),
+                              parser.isSet(translation.writeMode), parser.isSet(translation.colors));
         show(session.get());
         if (*sorvi_last_error()) {
-            std::fprintf(stderr, "sorvi %s: %s\n", command, sorvi_last_error());
+            std::fprintf(stderr, "sorvi %s: %s\n", command.constData(), sorvi_last_error());
             session->Rollback();
             return ExitFailure;
         }
@@ -58,13 +92,16 @@ int RunTemplatesCommand(const QStringList& arguments) {
         "Opens the template administration window: the templates of table SORVI (number, "
         "description, default parameters, SQL text, template file, output file), edited in a "
         "grid with a navigator. SORVI is created when it is missing."));
-    parser.addOption(DatabaseOption());
+    const TranslationOptions translation;
+    parser.addOptions({DatabaseOption(), HomeOption()});
+    translation.AddTo(parser);
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
     if (!noPositional(parser, "templates"))
         return ExitUsage;
-    return runWindow(parser.value(DatabaseOption()), "templates",
+    ApplyHomeOption(parser);
+    return runWindow(arguments, parser, translation,
                      [](TOracleSession* session) { PisarniskiPodatki(session); });
 }
 
@@ -84,7 +121,9 @@ int RunLettersCommand(const QStringList& arguments) {
     const QCommandLineOption user(QStringLiteral("user"),
                                   QStringLiteral("User name (default: $USER)."),
                                   QStringLiteral("NAME"));
+    const TranslationOptions translation;
     parser.addOptions({DatabaseOption(), HomeOption(), customer, vessel, user});
+    translation.AddTo(parser);
     int status = ExitSuccess;
     if (!ParseCommandLine(parser, arguments, &status))
         return status;
@@ -105,7 +144,7 @@ int RunLettersCommand(const QStringList& arguments) {
             .toUtf8();
     // Each stored letter is committed at once: an open window holds no lock on the office.
     sorvi_set_commit_confirmed_changes(1);
-    return runWindow(parser.value(DatabaseOption()), "letters", [&](TOracleSession* session) {
+    return runWindow(arguments, parser, translation, [&](TOracleSession* session) {
         requireCustomer(*session, customerId);
         if (withVessel)
             IzpisSorvov2(session, customerId, vesselId, userName.constData());

@@ -29,9 +29,7 @@ const Command commands[] = {
     {"archive", "list the archived documents or get one back", RunArchiveCommand},
     {"templates", "edit the templates (a window)", RunTemplatesCommand, true},
     {"letters", "a customer's reminder letters (a window)", RunLettersCommand, true},
-    {"translations",
-     "the language and write mode of the windows' translation (settings: a "
-     "window)",
+    {"translations", "the translation manager (a window), its settings and its scripts",
      RunTranslationsCommand, true},
 };
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Peak memory and time per document of one `sorvi document --params-file` batch on the embedded
-# database: template bm_100.docx (100 point bookmarks), N documents (default 10000).
-# Usage: bench/batch_memory.sh [N]     (after scripts/build; needs sqlite3 and GNU time)
+# Peak memory and time of one `sorvi document --params-file` batch on the embedded database for
+# each --jobs value given (default: 1 4 15): template bm_100.docx (100 point bookmarks), N
+# documents (default 10000), a fresh database each time.
+# Usage: bench/batch_memory.sh [N [JOBS...]]   (after scripts/build; needs sqlite3 and GNU time)
 set -euo pipefail
 n=${1:-10000}
+shift || true
+jobs=("$@")
+[[ $# -gt 0 ]] || jobs=(1 4 15)
 root=$(cd "$(dirname "$0")/.." && pwd)
 sorvi=$root/build/app/sorvi
 work=$(mktemp -d)
@@ -19,15 +23,15 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
     z.writestr("word/document.xml", f'<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="{ns}"><w:body>{body}</w:body></w:document>')
 PY
-db="sqlite:$work/office.db"
-"$sorvi" init --db "$db" >/dev/null 2>&1
-columns=$(seq -s, -f 'F%g VARCHAR2(40)' 1 100)
-values=$(seq -s, -f "'Kovač & sin d.o.o. %g'" 1 100)
-sqlite3 "$work/office.db" "CREATE TABLE BENCH (ID INTEGER, $columns); INSERT INTO BENCH VALUES (1, $values);
-  CREATE TABLE SORVI (ID INTEGER, OPIS VARCHAR2(50), PARAMETRI VARCHAR2(50), VPRASANJE VARCHAR2(2000), VZOREC VARCHAR2(200), DOKUMENT VARCHAR2(200));
-  INSERT INTO SORVI VALUES (1, 'Bench', '1', 'SELECT * FROM BENCH WHERE ID=:ID', '$work/bm_100.docx', NULL);"
-for ((i = 0; i < n; i++)); do echo 1; done > "$work/lines.txt"
-mkdir "$work/out"
-/usr/bin/time -f 'peak RSS %M KiB, wall %e s' "$sorvi" document --db "$db" --template 1 \
-  --params-file "$work/lines.txt" --output "$work/out/doc-{n}.docx" --user BENCH 2>&1 | grep -v XDG_RUNTIME
-echo "archive: $(sqlite3 "$work/office.db" 'SELECT COUNT(*) FROM DOKUMENTI_ARHIV') rows"
+source "$root/bench/batch_office.sh"
+bench_office "$work/bm_100.docx" "$n"
+cp "$work/office.db" "$work/clean.db"
+for j in "${jobs[@]}"; do
+  cp "$work/clean.db" "$work/office.db"
+  rm -rf "$work/out" && mkdir "$work/out"
+  echo -n "--jobs $j: "
+  /usr/bin/time -f 'peak RSS %M KiB, wall %e s' "$sorvi" document --db "$db" --template 1 \
+    --params-file "$work/lines.txt" --output "$work/out/doc-{n}.docx" --user BENCH --jobs "$j" 2>&1 |
+    grep -v XDG_RUNTIME | tr '\n' ' '
+  echo "archive: $(sqlite3 "$work/office.db" 'SELECT COUNT(*) FROM DOKUMENTI_ARHIV') rows"
+done

@@ -56,6 +56,7 @@ struct Office {
 
 void wholeExport(benchmark::State& state) {
     Office office;
+    const qint64 roundTrips = office.session.RoundTrips();
     for (auto _ : state) {
         const QByteArray output = office.nextOutput().toUtf8();
         if (Sorvi(&office.session, 1, "", "", "", output.constData(), "BENCH", 2) != 0)
@@ -64,6 +65,9 @@ void wholeExport(benchmark::State& state) {
     }
     state.counters["docs/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // On PostgreSQL: the server's answers waited for, per document.
+    state.counters["round trips/doc"] =
+        double(office.session.RoundTrips() - roundTrips) / double(state.iterations());
 }
 
 void templateQueryPhase(benchmark::State& state) {

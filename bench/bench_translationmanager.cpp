@@ -1,14 +1,17 @@
 // The translation manager: the prompt from the call to its first expose with 20,000 originals in
-// two languages, the settings page with 50 languages, and the cost of the key preview for a key
-// that no action list carries. On the embedded database, or on the (empty) database that
+// two languages, the settings page with 50 languages, the entry list of 5,000 untranslated
+// entries opened and sorted, and the cost of the key preview for a key that no action list
+// carries. On the embedded database, or on the (empty) database that
 // SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
 #include "ActionList.h"
 #include "BenchDatabase.h"
+#include "DBGrid.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
 #include "TranslationTables.h"
 #include "UserInteraction.h"
 #include "uPrevodi.h"
+#include "ui_uPrevodi.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -130,6 +133,49 @@ void BM_EditSettings(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_EditSettings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int listEntries = 5000;
+
+// Form 1 with listEntries originals, untranslated in EN and translated in DE.
+Store& untranslatedList() {
+    static Store store(listEntries, 2);
+    static const bool untranslated = [] {
+        store.session.Execute(u"UPDATE PREVOD_DATA SET TRANSLATED='N' WHERE KODA_JEZIKA='EN'"_s);
+        store.session.Commit();
+        return true;
+    }();
+    (void)untranslated;
+    return store;
+}
+
+void BM_ShowTranslationList(benchmark::State& state) {
+    Store& store = untranslatedList();
+    timeToExpose(state, store, [](TFPrevod& manager) { manager.ShowTranslationList(); });
+}
+BENCHMARK(BM_ShowTranslationList)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A click on a column title of the open list, by turns on "Org. text" and "Name": the list read
+// again in that order and drawn.
+void BM_SortTranslationList(benchmark::State& state) {
+    Store& store = untranslatedList();
+    TFPrevod manager;
+    manager.Session = &store.session;
+    manager.LanguageCode = u"EN"_s;
+    manager.FormId = u"1"_s;
+    manager.FreeOnClose = false;
+    QTimer::singleShot(0, &manager, [&] {
+        TDBGrid& grid = *manager.Components().DBGrid1;
+        bool byText = false;
+        for (auto _ : state) {
+            byText = !byText;
+            manager.DBGrid1TitleBtnClick(byText ? u"ORGTEXT"_s : u"NAME"_s);
+            grid.viewport()->repaint();
+        }
+        manager.done(mrCancel);
+    });
+    manager.ShowTranslationList();
+}
+BENCHMARK(BM_SortTranslationList)->Unit(benchmark::kMillisecond);
 
 // A key press sent to a line edit of a form; with Arg 1 the form has an action list that does not
 // carry the key (the key preview filter sees it), with Arg 0 no list exists at all.

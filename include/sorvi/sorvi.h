@@ -51,6 +51,13 @@ SORVI_API void sorvi_set_program_folder(const char* folder);
  * commit nothing of their own, and the host commits or rolls back after the call. */
 SORVI_API void sorvi_set_commit_confirmed_changes(int on);
 
+/* Translation of the interactive windows (PisarniskiPodatki, IzpisSorvov, IzpisSorvov2) from the
+ * translation tables: with a language code (of PREVOD_JEZIKI), each of these calls reads the
+ * translation settings as Sorvi does, then translates its windows into that language as they
+ * become active, in write mode and in the family's colours when asked (non-zero). "Velmor.ini"
+ * is not written. NULL (the default) leaves the windows as they are. */
+SORVI_API void sorvi_set_translation(const char* language, int write_mode, int use_colors);
+
 /* The template administration window, shown modally. */
 SORVI_API void SORVI_CALL PisarniskiPodatki(TOracleSession* Session);
 /* The reminder letters window of one customer, shown modally. */

@@ -6,12 +6,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -21,76 +25,176 @@ namespace {
                   .arg(QLatin1StringView(what), QString::fromLocal8Bit(std::strerror(error))));
 }
 
-// Creates a new file with a unique name beside target; the process umask decides its mode.
-int createTemporary(const QString& target, QByteArray& name) {
+// A new name beside target, hidden, that make(name) creates; make returns false with errno set.
+template <typename Make> bool makeTemporary(const QString& target, QByteArray& name, Make make) {
     const QFileInfo info(target);
     const QByteArray stem =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
     for (;;) {
         name = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (make(name))
+            return true;
+        if (errno != EEXIST)
+            return false;
     }
 }
 
-bool writeAll(int fd, QByteArrayView data) {
-    const char* next = data.data();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
+bool writeAll(int fd, const std::vector<QByteArrayView>& pieces) {
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty())
+            left.push_back(iovec{const_cast<char*>(piece.data()), size_t(piece.size())});
+    }
+    size_t next = 0;
+    while (next < left.size()) {
+        const ssize_t written =
+            ::writev(fd, left.data() + next, int(std::min<size_t>(left.size() - next, IOV_MAX)));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
-        next += written;
-        left -= written;
+        // Skips what was written, a piece written in part included.
+        size_t done = size_t(written);
+        while (next < left.size() && done >= left[next].iov_len)
+            done -= left[next++].iov_len;
+        if (next < left.size()) {
+            left[next].iov_base = static_cast<char*>(left[next].iov_base) + done;
+            left[next].iov_len -= done;
+        }
     }
     return true;
 }
 
-// Writes data to an unnamed file in the target's folder and links it in under path; returns false
-// (leaving nothing behind) when the file system cannot do that or path already exists.
-bool linkNewFile(const QString& path, QByteArrayView data) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    if (fd < 0)
+// The file at name when there is one; a read-only file is refused, as a word processor refuses
+// it (also for the superuser).
+bool existing(const QString& path, const QByteArray& name, struct stat& status) {
+    if (::stat(name.constData(), &status) != 0)
         return false;
+    if (S_ISREG(status.st_mode) &&
+        (::access(name.constData(), W_OK) != 0 || (status.st_mode & 0222) == 0))
+        fail(path, "the file is read-only", EACCES);
+    return true;
+}
+
+bool linkUnnamed(int fd, const QByteArray& name) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    const bool linked =
-        writeAll(fd, data) && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
-                                       QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW) == 0;
-    return ::close(fd) == 0 && linked;
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 } // namespace
 
-void AtomicFile::write(const QString& path, QByteArrayView data) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat existing {};
-    const bool replaces = ::stat(name.constData(), &existing) == 0;
-    // A read-only file is refused, as a word processor refuses it (also for the superuser).
-    if (replaces && S_ISREG(existing.st_mode) &&
-        (::access(name.constData(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
-        fail(path, "the file is read-only", EACCES);
-    if (!replaces && linkNewFile(path, data))
-        return;
-    QByteArray temporary;
-    const int fd = createTemporary(path, temporary);
-    if (fd < 0)
+AtomicFile::Pending::Pending(const QString& path, QByteArrayView data)
+    : Pending(path, std::vector<QByteArrayView>{data}) {}
+
+AtomicFile::Pending::Pending(const QString& path, const std::vector<QByteArrayView>& pieces)
+    : path_(path) {
+    struct stat status {};
+    existing(path, QFile::encodeName(path), status);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    fd_ = ::open(folder.constData(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    int fd = fd_;
+    if (fd < 0 && !makeTemporary(path, temporary_, [&fd](const QByteArray& name) {
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return fd >= 0;
+        })) {
+        temporary_.clear();
         fail(path, "cannot create a file in its folder", errno);
-    // The replacement keeps the replaced file's mode.
-    const bool written =
-        (!replaces || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, data);
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        const int error = written ? errno : writeError;
-        ::unlink(temporary.constData());
+    }
+    bool written = writeAll(fd, pieces);
+    int error = errno;
+    if (fd_ < 0 && ::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        discard();
         fail(path, "cannot write", error);
     }
-    if (std::rename(temporary.constData(), name.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        fail(path, "cannot replace the file", error);
+}
+
+AtomicFile::Pending::~Pending() {
+    discard();
+}
+
+void AtomicFile::Pending::discard() {
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    if (!published_ && !temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+    temporary_.clear();
+}
+
+AtomicFile::Pending::Pending(Pending&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
+      temporary_(std::exchange(other.temporary_, QByteArray())), published_(other.published_) {}
+
+AtomicFile::Pending& AtomicFile::Pending::operator=(Pending&& other) noexcept {
+    discard();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    temporary_ = std::exchange(other.temporary_, QByteArray());
+    published_ = other.published_;
+    return *this;
+}
+
+void AtomicFile::Pending::publish() {
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat status {};
+    const bool replaces = existing(path_, name, status);
+    if (fd_ >= 0 && !replaces && linkUnnamed(fd_, name)) {
+        published_ = true;
+        return;
     }
+    // The replacement keeps the replaced file's mode.
+    if (replaces && (fd_ >= 0 ? ::fchmod(fd_, status.st_mode & 07777)
+                              : ::chmod(temporary_.constData(), status.st_mode & 07777)) != 0)
+        fail(path_, "cannot replace the file", errno);
+    if (fd_ >= 0 && !makeTemporary(path_, temporary_, [this](const QByteArray& next) {
+            return linkUnnamed(fd_, next);
+        })) {
+        temporary_.clear();
+        fail(path_, "cannot create a file in its folder", errno);
+    }
+    if (std::rename(temporary_.constData(), name.constData()) != 0) {
+        const int error = errno;
+        if (fd_ >= 0) {
+            ::unlink(temporary_.constData());
+            temporary_.clear();
+        }
+        fail(path_, "cannot replace the file", error);
+    }
+    published_ = true;
+}
+
+QByteArray AtomicFile::Pending::read() const {
+    const int fd = fd_ >= 0 ? fd_ : ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    QByteArray content;
+    bool complete = fd >= 0 && ::fstat(fd, &status) == 0;
+    if (complete) {
+        content.resize(qsizetype(status.st_size));
+        for (qsizetype done = 0; complete && done < content.size();) {
+            const ssize_t got =
+                ::pread(fd, content.data() + done, size_t(content.size() - done), off_t(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            complete = got > 0;
+            done += complete ? got : 0;
+        }
+    }
+    const int error = errno;
+    if (fd >= 0 && fd != fd_)
+        ::close(fd);
+    if (!complete)
+        fail(path_, "cannot read the file back", error);
+    return content;
+}
+
+void AtomicFile::write(const QString& path, QByteArrayView data) {
+    Pending(path, data).publish();
+}
+
+void AtomicFile::write(const QString& path, const std::vector<QByteArrayView>& pieces) {
+    Pending(path, pieces).publish();
 }

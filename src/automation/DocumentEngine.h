@@ -1,7 +1,11 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 // The file formats a document can be edited in.
 enum class DocumentFormat {
@@ -26,4 +30,13 @@ public:
 
     // Writes the document to path atomically, a template as the matching document type.
     virtual void save(const QString& path) = 0;
+
+    // Writes the document as save(path) does, beside path under no name: publishing the result
+    // gives it path's name.
+    virtual AtomicFile::Pending prepareSave(const QString& path) = 0;
+
+    // A new document with the content this one was loaded with and none of its insertions. It
+    // shares what loading read and parsed, which neither changes: the two may be used on two
+    // threads at once.
+    virtual std::unique_ptr<DocumentEngine> copyAsLoaded() const = 0;
 };

@@ -75,7 +75,36 @@ bool isLegacyWordProcessorFile(const QByteArray& bytes) {
     return bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || bytes.startsWith("{\\rtf");
 }
 
-std::unique_ptr<DocumentEngine> loadPackage(const QString& path, QByteArray bytes) {
+// The Office Open XML package LibreOffice converts the file at path to.
+QByteArray convertedPackage(const QString& path) {
+    if (!OfficeConverter::available())
+        throw AutomationError(path, QStringLiteral("cannot open: not a word-processing document "
+                                                   "that can be read without LibreOffice"));
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/sorvi-convert-XXXXXX"));
+    if (!folder.isValid())
+        throw AutomationError(path, QStringLiteral("cannot open: %1").arg(folder.errorString()));
+    try {
+        const QString converted =
+            OfficeConverter::convert(path, QStringLiteral("docx"), folder.path());
+        qCDebug(lcAutomation) << "opened" << path << "through LibreOffice";
+        return readFile(converted);
+    } catch (const AutomationError& error) {
+        throw AutomationError(path, QStringLiteral("cannot open: %1").arg(error.reason()));
+    }
+}
+
+} // namespace
+
+QByteArray DocumentLoader::readPackage(const QString& path) {
+    QByteArray bytes = readFile(path);
+    if (ZipPackage::looksLikeZip(bytes))
+        return bytes;
+    if (isLegacyWordProcessorFile(bytes))
+        return convertedPackage(path);
+    throw AutomationError(path, QStringLiteral("cannot open: not a word-processing document"));
+}
+
+std::unique_ptr<DocumentEngine> DocumentLoader::loadPackage(const QString& path, QByteArray bytes) {
     auto package = std::make_unique<ZipPackage>(path, std::move(bytes));
     if (package->contains("[Content_Types].xml"))
         return std::make_unique<OoxmlDocument>(std::move(package));
@@ -91,30 +120,6 @@ std::unique_ptr<DocumentEngine> loadPackage(const QString& path, QByteArray byte
                                                "Office Open XML nor OpenDocument"));
 }
 
-std::unique_ptr<DocumentEngine> loadConverted(const QString& path) {
-    if (!OfficeConverter::available())
-        throw AutomationError(path, QStringLiteral("cannot open: not a word-processing document "
-                                                   "that can be read without LibreOffice"));
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/sorvi-convert-XXXXXX"));
-    if (!folder.isValid())
-        throw AutomationError(path, QStringLiteral("cannot open: %1").arg(folder.errorString()));
-    try {
-        const QString converted =
-            OfficeConverter::convert(path, QStringLiteral("docx"), folder.path());
-        qCDebug(lcAutomation) << "opened" << path << "through LibreOffice";
-        return loadPackage(path, readFile(converted));
-    } catch (const AutomationError& error) {
-        throw AutomationError(path, QStringLiteral("cannot open: %1").arg(error.reason()));
-    }
-}
-
-} // namespace
-
 std::unique_ptr<DocumentEngine> DocumentLoader::load(const QString& path) {
-    QByteArray bytes = readFile(path);
-    if (ZipPackage::looksLikeZip(bytes))
-        return loadPackage(path, std::move(bytes));
-    if (isLegacyWordProcessorFile(bytes))
-        return loadConverted(path);
-    throw AutomationError(path, QStringLiteral("cannot open: not a word-processing document"));
+    return loadPackage(path, readPackage(path));
 }

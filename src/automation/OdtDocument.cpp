@@ -190,3 +190,9 @@ bool OdtDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView 
     OdtTextInserter inserter(names_[partIndex]);
     return inserter.insert(anchor, text);
 }
+
+bool OdtDocument::writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
+                                  pugi::xml_node holder) {
+    OdtTextInserter inserter(names_[partIndex]);
+    return inserter.writeDetached(anchor, line, holder);
+}

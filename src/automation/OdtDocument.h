@@ -26,8 +26,16 @@ public:
         std::string listItem, startValue;
     };
 
+    std::unique_ptr<DocumentEngine> copyAsLoaded() const override {
+        return std::unique_ptr<DocumentEngine>(new OdtDocument(*this));
+    }
+
 protected:
+    OdtDocument(const OdtDocument&) = default;
+
     bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) override;
+    bool writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
+                         pugi::xml_node holder) override;
 
 private:
     void addTextPart(std::string name);

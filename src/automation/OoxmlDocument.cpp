@@ -235,3 +235,9 @@ bool OoxmlDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringVie
     OoxmlTextInserter inserter(names_[partIndex]);
     return inserter.insert(anchor, text);
 }
+
+bool OoxmlDocument::writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
+                                    pugi::xml_node holder) {
+    OoxmlTextInserter inserter(names_[partIndex]);
+    return inserter.writeDetached(anchor, line, holder);
+}

@@ -24,8 +24,16 @@ public:
         std::string alternateContent; // of markup compatibility
     };
 
+    std::unique_ptr<DocumentEngine> copyAsLoaded() const override {
+        return std::unique_ptr<DocumentEngine>(new OoxmlDocument(*this));
+    }
+
 protected:
+    OoxmlDocument(const OoxmlDocument&) = default;
+
     bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) override;
+    bool writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
+                         pugi::xml_node holder) override;
 
 private:
     void addTextPart(std::string name);

@@ -1,17 +1,56 @@
 #include "PackageDocument.h"
 
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 PackageDocument::PackageDocument(std::unique_ptr<ZipPackage> package)
-    : package_(std::move(package)) {}
+    : content_(std::make_shared<Content>()) {
+    content_->package = std::move(package);
+}
+
+PackageDocument::PackageDocument(const PackageDocument& other)
+    : DocumentEngine(other), content_(other.content_) {}
 
 XmlPart& PackageDocument::addPart(std::string name) {
-    parts_.push_back(std::make_unique<XmlPart>(*package_, std::move(name)));
-    return *parts_.back();
+    content_->parts.push_back(std::make_unique<XmlPart>(*content_->package, std::move(name)));
+    return *content_->parts.back();
+}
+
+PackageDocument::PartEdits& PackageDocument::edits(size_t partIndex) {
+    if (edits_.size() <= partIndex)
+        edits_.resize(content_->parts.size());
+    return edits_[partIndex];
 }
 
 namespace {
+
+// A bookmark name as the index keys it: each UTF-16 unit case-folded, in UTF-8, so that names
+// equal unit by unit without regard to letter case have one key.
+std::string foldedKey(QStringView name) {
+    std::string key;
+    key.reserve(size_t(name.size()));
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            QString folded(name.size(), Qt::Uninitialized);
+            for (qsizetype i = 0; i < name.size(); ++i)
+                folded[i] = name[i].toCaseFolded();
+            return folded.toStdString();
+        }
+        key += c >= u'A' && c <= u'Z' ? char(c.unicode() + ('a' - 'A')) : char(c.unicode());
+    }
+    return key;
+}
+
+std::string foldedKey(std::string_view utf8) {
+    std::string key(utf8);
+    for (char& c : key) {
+        if (uchar(c) >= 0x80)
+            return foldedKey(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return key;
+}
 
 // True when a and b part at an alternateContent: they stand in different branches of it, as a
 // text box and its fallback copy do.
@@ -30,85 +69,163 @@ bool partAt(const std::string& alternateContent, pugi::xml_node a, pugi::xml_nod
 
 qsizetype PackageDocument::claim(const char* name, pugi::xml_node element,
                                  const std::string& alternateContent) {
-    qsizetype& slot = bookmarkIndex_[Key{QString::fromUtf8(name)}];
-    if (slot == 0) {
-        bookmarks_.push_back(Bookmark{{element}, {}});
-        slot = qsizetype(bookmarks_.size());
-        return slot - 1;
+    std::vector<Bookmark>& bookmarks = content_->bookmarks;
+    const auto [slot, added] =
+        content_->index.try_emplace(foldedKey(std::string_view(name)), qsizetype(bookmarks.size()));
+    if (added) {
+        bookmarks.push_back(Bookmark{{element}, {}});
+        return slot->second;
     }
     if (alternateContent.empty())
         return -1;
-    Bookmark& bookmark = bookmarks_[size_t(slot - 1)];
+    Bookmark& bookmark = bookmarks[size_t(slot->second)];
     for (const pugi::xml_node copy : bookmark.copies) {
         if (!partAt(alternateContent, copy, element))
             return -1;
     }
     bookmark.copies.append(element);
-    return slot - 1;
+    return slot->second;
 }
 
 void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& markup) {
+    // The starts without an end yet, by the id that pairs them; few are open at once.
     struct Open {
+        std::string_view id;
         pugi::xml_node start;
         qsizetype bookmark;
     };
-    std::unordered_map<std::string_view, Open> open;
-    const auto anchor = [&](qsizetype bookmark, pugi::xml_node node) {
-        bookmarks_[size_t(bookmark)].anchors.append(Anchor{partIndex, node});
+    std::vector<Open> open;
+    const auto findOpen = [&open](std::string_view id) {
+        auto found = open.end();
+        while (found != open.begin() && (found - 1)->id != id)
+            --found;
+        return found == open.begin() ? open.end() : found - 1;
     };
-    parts_[partIndex]->forEachElement([&](pugi::xml_node element) {
-        const char* kind = element.name();
-        if (markup.start == kind) {
+    const auto anchor = [&](qsizetype bookmark, pugi::xml_node node) {
+        content_->bookmarks[size_t(bookmark)].anchors.append(Anchor{partIndex, node});
+    };
+    const std::string_view start = markup.start;
+    const std::string_view end = markup.end;
+    const std::string_view point = markup.point;
+    content_->parts[partIndex]->forEachElement([&](pugi::xml_node element) {
+        const std::string_view kind = element.name();
+        if (kind == start) {
             const qsizetype bookmark = claim(element.attribute(markup.name.c_str()).value(),
                                              element, markup.alternateContent);
             if (bookmark < 0)
                 return;
-            const auto [opened, added] = open.try_emplace(
-                element.attribute(markup.pairBy.c_str()).value(), Open{element, bookmark});
-            // A start that another start of its id follows has no end of its own.
-            if (!added) {
-                anchor(opened->second.bookmark, opened->second.start);
-                opened->second = Open{element, bookmark};
-            }
-        } else if (markup.end == kind) {
-            const auto start = open.find(element.attribute(markup.pairBy.c_str()).value());
-            if (start == open.end())
+            const std::string_view id = element.attribute(markup.pairBy.c_str()).value();
+            const auto opened = findOpen(id);
+            if (opened == open.end()) {
+                open.push_back(Open{id, element, bookmark});
                 return;
-            anchor(start->second.bookmark, element);
-            open.erase(start);
-        } else if (markup.point == kind) {
+            }
+            // A start that another start of its id follows has no end of its own.
+            anchor(opened->bookmark, opened->start);
+            *opened = Open{id, element, bookmark};
+        } else if (kind == end) {
+            const auto opened = findOpen(element.attribute(markup.pairBy.c_str()).value());
+            if (opened == open.end())
+                return;
+            anchor(opened->bookmark, element);
+            open.erase(opened);
+        } else if (!point.empty() && kind == point) {
             const qsizetype bookmark = claim(element.attribute(markup.name.c_str()).value(),
                                              element, markup.alternateContent);
             if (bookmark >= 0)
                 anchor(bookmark, element);
         }
     });
-    for (const auto& [key, start] : open)
+    for (const Open& start : open)
         anchor(start.bookmark, start.start);
 }
 
+qsizetype PackageDocument::find(const QString& name) const {
+    if (name == lastName_ && !lastName_.isNull())
+        return lastFound_;
+    lastName_ = name;
+    lastFound_ = -1;
+    // A lone surrogate matches no name read from a part.
+    if (name.isValidUtf16()) {
+        const auto found = content_->index.find(foldedKey(QStringView(name)));
+        if (found != content_->index.end())
+            lastFound_ = found->second;
+    }
+    return lastFound_;
+}
+
 bool PackageDocument::hasBookmark(const QString& name) const {
-    return bookmarkIndex_.contains(Key{name});
+    return find(name) >= 0;
 }
 
 bool PackageDocument::insertAtBookmark(const QString& name, QStringView text) {
-    const auto found = bookmarkIndex_.constFind(Key{name});
-    if (found == bookmarkIndex_.constEnd())
+    const qsizetype found = find(name);
+    if (found < 0)
         return false;
     bool inserted = false;
-    for (const Anchor& anchor : bookmarks_[size_t(found.value() - 1)].anchors) {
-        if (insertAt(anchor.partIndex, anchor.node, text)) {
-            parts_[anchor.partIndex]->markChanged();
+    for (const Anchor& anchor : content_->bookmarks[size_t(found)].anchors) {
+        if (insertInto(anchor.partIndex, anchor.node, text))
             inserted = true;
-        }
     }
     return inserted;
 }
 
-void PackageDocument::save(const QString& path) {
-    for (const auto& part : parts_) {
-        if (part->changed())
-            package_->replace(part->name(), part->serialize());
+bool PackageDocument::insertInto(size_t partIndex, pugi::xml_node anchor, QStringView text) {
+    PartEdits& part = edits(partIndex);
+    if (!part.tree) {
+        if (spliceInto(partIndex, anchor, text))
+            return true;
+        takeOverTree(partIndex);
     }
-    package_->save(path);
+    return insertAt(partIndex, part.copies.at(anchor.internal_object()), text);
+}
+
+bool PackageDocument::spliceInto(size_t partIndex, pugi::xml_node anchor, QStringView text) {
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        return false;
+    const std::optional<qsizetype> offset = content_->parts[partIndex]->spliceOffsetAfter(anchor);
+    if (!offset)
+        return false;
+    const pugi::xml_node holder = scratch_.append_child(anchor.parent().name());
+    const bool written = writeDetachedAt(partIndex, anchor, text, holder);
+    if (written) {
+        PartEdits& part = edits(partIndex);
+        part.splices.add(*offset, holder);
+        part.spliced.push_back(Insertion{anchor, text.toString()});
+    }
+    scratch_.remove_child(holder);
+    return written;
+}
+
+void PackageDocument::takeOverTree(size_t partIndex) {
+    PartEdits& part = edits(partIndex);
+    const XmlPart& loaded = *content_->parts[partIndex];
+    part.tree = std::make_unique<XmlPart>(loaded);
+    part.tree->markChanged();
+    loaded.forEachNodeWith(*part.tree, [&part](pugi::xml_node node, pugi::xml_node copy) {
+        if (node.type() == pugi::node_element)
+            part.copies.emplace(node.internal_object(), copy);
+    });
+    for (const Insertion& earlier : std::exchange(part.spliced, {}))
+        insertAt(partIndex, part.copies.at(earlier.anchor.internal_object()), earlier.text);
+    part.splices = XmlSplices();
+}
+
+void PackageDocument::save(const QString& path) {
+    prepareSave(path).publish();
+}
+
+AtomicFile::Pending PackageDocument::prepareSave(const QString& path) {
+    ZipPackage::Parts changed;
+    for (size_t i = 0; i < content_->parts.size(); ++i) {
+        const XmlPart& loaded = *content_->parts[i];
+        const PartEdits* part = i < edits_.size() ? &edits_[i] : nullptr;
+        if (part && part->tree)
+            changed.emplace_back(loaded.name(), part->tree->serialize());
+        else if (part && !part->splices.empty())
+            changed.emplace_back(loaded.name(), part->splices.applyTo(loaded.stored()));
+        else if (loaded.changed())
+            changed.emplace_back(loaded.name(), loaded.serialize());
+    }
+    return content_->package->write(path, changed);
 }

@@ -4,30 +4,41 @@
 #include "XmlPart.h"
 #include "ZipPackage.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // What the zip-based formats share: the package, its parsed parts, the bookmark index and saving
-// the parts that changed.
+// the parts that changed. What loading read and parsed is kept apart from the document's own
+// insertions, so that copies of a loaded document share it: single-line insertions are spliced
+// into a part's stored text, and a part whose tree must change gets a copy of its own.
 class PackageDocument : public DocumentEngine {
 public:
     bool hasBookmark(const QString& name) const override;
     bool insertAtBookmark(const QString& name, QStringView text) override;
     void save(const QString& path) override;
+    AtomicFile::Pending prepareSave(const QString& path) override;
 
 protected:
     explicit PackageDocument(std::unique_ptr<ZipPackage> package);
 
-    ZipPackage& package() { return *package_; }
+    // A document as other was loaded: it shares other's package, parts and bookmarks, which no
+    // document changes any more, and has none of other's insertions.
+    PackageDocument(const PackageDocument& other);
+    PackageDocument& operator=(const PackageDocument&) = delete;
 
-    // Parses a part of the package and keeps it; the part's index is its position in parts().
+    // The package, while loading.
+    ZipPackage& package() { return *content_->package; }
+
+    // Parses a part of the package and keeps it, while loading; the part's index is its position
+    // in parts().
     XmlPart& addPart(std::string name);
 
-    // The parsed parts, in the order they were added.
-    const std::vector<std::unique_ptr<XmlPart>>& parts() const { return parts_; }
+    // The parsed parts as loaded, in the order they were added.
+    const std::vector<std::unique_ptr<XmlPart>>& parts() const { return content_->parts; }
 
     // The qualified names of a format's bookmark elements; point and alternateContent are empty
     // when the format has none.
@@ -49,7 +60,18 @@ protected:
     // Inserts text right after anchor, a bookmark element of part partIndex.
     virtual bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) = 0;
 
+    // Writes line (no line breaks) into holder as insertAt would write it after anchor, leaving the
+    // tree as it is; false when the line cannot go there that way.
+    virtual bool writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
+                                 pugi::xml_node holder) = 0;
+
 private:
+    // An insertion made by splicing, made again on the tree when the tree takes over the part.
+    struct Insertion {
+        pugi::xml_node anchor;
+        QString text;
+    };
+
     struct Anchor {
         size_t partIndex;
         pugi::xml_node node;
@@ -62,33 +84,46 @@ private:
         QVarLengthArray<Anchor, 1> anchors;
     };
 
+    // What loading read and parsed.
+    struct Content {
+        std::unique_ptr<ZipPackage> package;
+        std::vector<std::unique_ptr<XmlPart>> parts;
+        std::vector<Bookmark> bookmarks;
+        std::unordered_map<std::string, qsizetype> index; // folded name -> position in bookmarks
+    };
+
+    // This document's insertions into one part.
+    struct PartEdits {
+        XmlSplices splices;
+        std::vector<Insertion> spliced;
+        // This document's copy of the part once its tree takes over, and the node of the copy
+        // for each element of the part as loaded.
+        std::unique_ptr<XmlPart> tree;
+        std::unordered_map<const void*, pugi::xml_node> copies;
+    };
+
+    // Inserts text after anchor in part partIndex: spliced into the stored text while the part's
+    // tree is unchanged and the text is one line, else into the tree.
+    bool insertInto(size_t partIndex, pugi::xml_node anchor, QStringView text);
+    bool spliceInto(size_t partIndex, pugi::xml_node anchor, QStringView text);
+
+    // Gives part partIndex a tree of its own, with the insertions spliced so far.
+    void takeOverTree(size_t partIndex);
+
+    PartEdits& edits(size_t partIndex);
+
     // The bookmark that element (named name) belongs to, or -1 when an earlier element of that
     // name is the bookmark and element is not in a branch of its own of an alternateContent
     // around the bookmark's copies.
     qsizetype claim(const char* name, pugi::xml_node element, const std::string& alternateContent);
 
-    // A bookmark name that compares and hashes without regard to letter case.
-    struct Key {
-        QString name;
-        friend bool operator==(const Key& a, const Key& b) {
-            if (a.name.size() != b.name.size())
-                return false;
-            for (qsizetype i = 0; i < a.name.size(); ++i) {
-                if (a.name[i] != b.name[i] && a.name[i].toCaseFolded() != b.name[i].toCaseFolded())
-                    return false;
-            }
-            return true;
-        }
-        friend size_t qHash(const Key& key, size_t seed) {
-            size_t hash = 0;
-            for (const QChar c : key.name)
-                hash = hash * 31 + c.toCaseFolded().unicode();
-            return ::qHash(hash, seed);
-        }
-    };
+    // The position in bookmarks of the bookmark called name, letter case aside; -1 when none.
+    qsizetype find(const QString& name) const;
 
-    std::unique_ptr<ZipPackage> package_;
-    std::vector<std::unique_ptr<XmlPart>> parts_;
-    std::vector<Bookmark> bookmarks_;
-    QHash<Key, qsizetype> bookmarkIndex_; // name -> position in bookmarks_ plus one
+    std::shared_ptr<Content> content_; // filled while loading, then only read
+    std::vector<PartEdits> edits_;     // by part index, as far as needed
+    pugi::xml_document scratch_;       // holds markup rendered for a splice
+    // The name looked up last and what was found: a bookmark is asked for several times in a row.
+    mutable QString lastName_;
+    mutable qsizetype lastFound_ = -1;
 };

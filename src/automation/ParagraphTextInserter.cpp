@@ -14,12 +14,26 @@ pugi::xml_node nextInDocumentOrder(pugi::xml_node node) {
 
 } // namespace
 
-bool ParagraphTextInserter::insert(pugi::xml_node anchor, QStringView text) {
-    XmlPosition position{anchor.parent(), anchor};
-    pugi::xml_node container = anchor.parent();
+pugi::xml_node ParagraphTextInserter::paragraphAround(pugi::xml_node node) const {
+    pugi::xml_node container = node.parent();
     while (container && !isParagraph(container))
         container = container.parent();
-    if (!container) {
+    return container;
+}
+
+bool ParagraphTextInserter::writeDetached(pugi::xml_node anchor, QStringView line,
+                                          pugi::xml_node holder) {
+    if (!paragraphAround(anchor))
+        return false;
+    takeFormattingAt(XmlPosition{anchor.parent(), anchor});
+    XmlPosition detached{holder, pugi::xml_node()};
+    writeLine(detached, line);
+    return true;
+}
+
+bool ParagraphTextInserter::insert(pugi::xml_node anchor, QStringView text) {
+    XmlPosition position{anchor.parent(), anchor};
+    if (!paragraphAround(anchor)) {
         pugi::xml_node next = nextInDocumentOrder(anchor);
         while (next && !isParagraph(next))
             next = nextInDocumentOrder(next);

@@ -22,6 +22,11 @@ public:
     // Returns false when no paragraph can take the text.
     bool insert(pugi::xml_node anchor, QStringView text);
 
+    // Writes line (no line breaks) into holder, a detached element named like anchor's parent, as
+    // insert(anchor, line) writes it into the tree, leaving the tree as it is. Returns false,
+    // having written nothing, when anchor stands outside every paragraph.
+    bool writeDetached(pugi::xml_node anchor, QStringView line, pugi::xml_node holder);
+
 protected:
     // True for the format's paragraph elements.
     virtual bool isParagraph(pugi::xml_node node) const = 0;
@@ -63,5 +68,8 @@ protected:
     }
 
 private:
+    // The paragraph around node, or an empty node when there is none.
+    pugi::xml_node paragraphAround(pugi::xml_node node) const;
+
     XmlPosition splitParagraph(const XmlPosition& at) const;
 };

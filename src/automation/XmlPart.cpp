@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -30,13 +31,13 @@ struct ByteArrayWriter : pugi::xml_writer {
 } // namespace
 
 XmlPart::XmlPart(const ZipPackage& package, std::string name)
-    : name_(std::move(name)), text_(package.read(name_)) {
+    : name_(std::move(name)), source_(package.read(name_)) {
     const QString part = QString::fromStdString(name_);
+    // Parsed from a copy, so that the tree knows where its elements stand in source_.
     const pugi::xml_parse_result result =
-        document_.load_buffer_inplace(text_.data(), size_t(text_.size()), parseOptions);
+        document_.load_buffer(source_.constData(), size_t(source_.size()), parseOptions);
     if (!result || !root()) {
-        // Parsing in place rewrote the text; the position is counted in the stored part.
-        const auto [line, column] = lineAndColumn(package.read(name_), qsizetype(result.offset));
+        const auto [line, column] = lineAndColumn(source_, qsizetype(result.offset));
         throw AutomationError(package.path(),
                               QStringLiteral("cannot open: %1 is malformed at line %2, column %3 "
                                              "(%4)")
@@ -56,8 +57,73 @@ XmlPart::XmlPart(const ZipPackage& package, std::string name)
     }
     // The tree is written back in UTF-8 whatever the part was stored in.
     const pugi::xml_node declaration = document_.first_child();
-    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
-        declaration.attribute("encoding").set_value("UTF-8");
+    pugi::xml_attribute encoding = declaration.type() == pugi::node_declaration
+                                       ? declaration.attribute("encoding")
+                                       : pugi::xml_attribute();
+    utf8_ = result.encoding == pugi::encoding_utf8 &&
+            (!encoding || qstricmp(encoding.value(), "UTF-8") == 0);
+    if (encoding)
+        encoding.set_value("UTF-8");
+}
+
+XmlPart::XmlPart(const XmlPart& original)
+    : name_(original.name_), source_(original.source_), changed_(original.changed_) {
+    document_.reset(original.document_);
+}
+
+std::optional<qsizetype> XmlPart::spliceOffsetAfter(pugi::xml_node element) const {
+    const qsizetype name = qsizetype(element.offset_debug());
+    if (changed_ || !utf8_ || element.first_child() || name < 1 || source_[name - 1] != '<')
+        return std::nullopt;
+    const std::string_view tag = element.name();
+    if (!QByteArrayView(source_).sliced(name).startsWith(QByteArrayView(tag.data(), tag.size())))
+        return std::nullopt;
+    // The tag ends at the first '>' outside an attribute value.
+    char quote = 0;
+    for (qsizetype i = name + qsizetype(tag.size()); i < source_.size(); ++i) {
+        const char c = source_[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            if (source_[i - 1] != '/')
+                return std::nullopt;
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+void XmlSplices::add(qsizetype offset, pugi::xml_node holder) {
+    const qsizetype begin = markup_.size();
+    ByteArrayWriter writer(markup_);
+    for (const pugi::xml_node child : holder.children())
+        child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    if (markup_.size() > begin)
+        splices_.push_back(Splice{offset, begin, markup_.size() - begin});
+}
+
+QByteArray XmlSplices::applyTo(QByteArrayView text) const {
+    // Splices at one offset stand newest first.
+    std::vector<size_t> order(splices_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = order.size() - 1 - i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return splices_[a].offset < splices_[b].offset;
+    });
+    QByteArray out;
+    out.reserve(text.size() + markup_.size());
+    qsizetype copied = 0;
+    for (const size_t index : order) {
+        const Splice& splice = splices_[index];
+        out.append(text.sliced(copied, splice.offset - copied));
+        out.append(QByteArrayView(markup_).sliced(splice.begin, splice.size));
+        copied = splice.offset;
+    }
+    out.append(text.sliced(copied));
+    return out;
 }
 
 std::optional<std::string> XmlPart::prefixOf(const char* namespaceUri) const {
@@ -75,7 +141,7 @@ std::optional<std::string> XmlPart::prefixOf(const char* namespaceUri) const {
 
 QByteArray XmlPart::serialize() const {
     QByteArray out;
-    out.reserve(text_.size() * 2);
+    out.reserve(source_.size() * 2);
     ByteArrayWriter writer(out);
     document_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;

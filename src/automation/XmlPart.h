@@ -6,23 +6,79 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class ZipPackage;
 
-// One XML part of a package, parsed for editing and serialised again only when marked changed.
+// Markup spliced into a part's stored text, kept apart from the part so that documents sharing
+// one parsed part splice on their own.
+class XmlSplices {
+public:
+    // Splices the children of holder in at offset (from XmlPart::spliceOffsetAfter), in front of
+    // markup spliced there before.
+    void add(qsizetype offset, pugi::xml_node holder);
+
+    bool empty() const { return splices_.empty(); }
+
+    // text with every splice in place.
+    QByteArray applyTo(QByteArrayView text) const;
+
+private:
+    struct Splice {
+        qsizetype offset; // in the stored text
+        qsizetype begin;  // in markup_
+        qsizetype size;
+    };
+
+    QByteArray markup_;           // the markup of every splice, one after another
+    std::vector<Splice> splices_; // in the order they were made
+};
+
+// One XML part of a package, parsed for editing. Reading it changes nothing, so documents may
+// share a part that none of them edits, and splice into its stored text on their own.
 class XmlPart {
 public:
     // Reads and parses the part name of package; throws AutomationError when missing or malformed.
     XmlPart(const ZipPackage& package, std::string name);
 
+    // A copy of original's tree, to be edited apart from it.
+    explicit XmlPart(const XmlPart& original);
+    XmlPart& operator=(const XmlPart&) = delete;
+
     // The part's entry name in the package.
     const std::string& name() const { return name_; }
+
+    // The part as stored.
+    const QByteArray& stored() const { return source_; }
 
     // The document element.
     pugi::xml_node root() const { return document_.document_element(); }
 
     // The prefix that the root element binds to namespaceUri ("" for the default namespace).
     std::optional<std::string> prefixOf(const char* namespaceUri) const;
+
+    // Calls visit(node) for every node of the tree and the node at the same place in copy, a
+    // tree copied from this one and not changed since.
+    template <typename Visit> void forEachNodeWith(const XmlPart& copy, Visit visit) const {
+        pugi::xml_node node = document_;
+        pugi::xml_node twin = copy.document_;
+        while (node) {
+            visit(node, twin);
+            if (node.first_child()) {
+                node = node.first_child();
+                twin = twin.first_child();
+                continue;
+            }
+            while (node && !node.next_sibling()) {
+                node = node.parent();
+                twin = twin.parent();
+            }
+            if (node) {
+                node = node.next_sibling();
+                twin = twin.next_sibling();
+            }
+        }
+    }
 
     // Calls visit(element) for every element below the root, in document order.
     template <typename Visit> void forEachElement(Visit visit) const {
@@ -44,16 +100,22 @@ public:
     // Records that the tree differs from the stored part.
     void markChanged() { changed_ = true; }
 
-    // True when the part must be written back.
+    // True when the tree differs from the stored part.
     bool changed() const { return changed_; }
+
+    // Where markup spliced in right after element goes in the stored text: behind the element's
+    // empty-element tag. Empty when the tree has changed, element has content or the stored text
+    // is not UTF-8.
+    std::optional<qsizetype> spliceOffsetAfter(pugi::xml_node element) const;
 
     // The tree as XML text, in UTF-8.
     QByteArray serialize() const;
 
 private:
     std::string name_;
-    QByteArray text_; // parsed in place: the tree points into it
+    QByteArray source_; // as stored
     pugi::xml_document document_;
+    bool utf8_ = false; // source_ is UTF-8, so markup can be spliced into it
     bool changed_ = false;
 };
 

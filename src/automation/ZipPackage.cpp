@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "AutomationError.h"
+#include "ZipLayout.h"
 #include "ZipMemorySource.h"
 
 #include <zip.h>
@@ -106,11 +107,16 @@ zip_int64_t deflatedDataSource(void* userdata, void* data, zip_uint64_t length,
     }
 }
 
+// The deflate stream of this thread.
+Deflater& deflater() {
+    thread_local Deflater stream;
+    return stream;
+}
+
 // A source of data deflated here, or nullptr when compression fails.
 zip_source_t* deflatedSource(zip_t* archive, const QByteArray& data) {
-    thread_local Deflater deflater;
     auto entry = std::make_unique<DeflatedData>();
-    if (!deflater.compress(data, entry->compressed))
+    if (!deflater().compress(data, entry->compressed))
         return nullptr;
     entry->size = zip_uint64_t(data.size());
     entry->crc = zip_uint32_t(
@@ -159,6 +165,8 @@ zip_t* openArchive(const QString& path, ZipMemorySource& source) {
 ZipPackage::ZipPackage(const QString& path, QByteArray bytes)
     : path_(path), bytes_(std::move(bytes)), source_(std::make_unique<ZipMemorySource>(bytes_)) {
     archive();
+    if (std::optional<ZipLayout> layout = ZipLayout::read(bytes_))
+        layout_ = std::make_unique<const ZipLayout>(std::move(*layout));
 }
 
 ZipPackage::~ZipPackage() {
@@ -186,6 +194,11 @@ bool ZipPackage::contains(const std::string& name) const {
 }
 
 QByteArray ZipPackage::read(const std::string& name) const {
+    // libzip reads what the layout does not, and tells what is wrong with a damaged entry.
+    if (layout_) {
+        if (std::optional<QByteArray> content = layout_->read(name, maxEntrySize))
+            return *std::move(content);
+    }
     const QString part = QString::fromStdString(name);
     zip_t* zip = archive();
     const zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
@@ -219,37 +232,72 @@ void ZipPackage::replace(const std::string& name, QByteArray data, Compression c
     replacements_[name] = Replacement{std::move(data), compression};
 }
 
-void ZipPackage::save(const QString& path) {
-    if (replacements_.empty()) {
-        AtomicFile::write(path, bytes_);
-        return;
+AtomicFile::Pending ZipPackage::write(const QString& path, const Parts& parts) const {
+    if (replacements_.empty() && parts.empty())
+        return AtomicFile::Pending(path, bytes_);
+    // Entries are replaced in place: one the archive lacks is added through libzip.
+    const auto known = [this](const std::string& name) { return layout_->contains(name); };
+    if (layout_ &&
+        std::all_of(replacements_.begin(), replacements_.end(),
+                    [&](const auto& replacement) { return known(replacement.first); }) &&
+        std::all_of(parts.begin(), parts.end(),
+                    [&](const auto& part) { return known(part.first); })) {
+        std::map<std::string, ZipLayout::Replacement> contents;
+        const auto add = [&](const std::string& name, const QByteArray& data, bool stored) {
+            ZipLayout::Replacement& content = contents[name];
+            content.size = data.size();
+            content.crc = quint32(
+                crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), size_t(data.size())));
+            content.deflated = !stored;
+            if (stored)
+                content.data = data;
+            else if (!deflater().compress(data, content.data))
+                throw AutomationError(path, QStringLiteral("cannot save: cannot compress %1")
+                                                .arg(QString::fromStdString(name)));
+        };
+        for (const auto& [name, replacement] : replacements_)
+            add(name, replacement.data, replacement.compression == Compression::Stored);
+        for (const auto& [name, data] : parts)
+            add(name, data, false);
+        if (std::optional<AtomicFile::Pending> written = layout_->write(path, contents))
+            return std::move(*written);
     }
-    // Closing writes the archive through source_, after which it is opened afresh if needed.
-    zip_t* archive = this->archive();
+    return writeThroughArchive(path, parts);
+}
+
+AtomicFile::Pending ZipPackage::writeThroughArchive(const QString& path, const Parts& parts) const {
+    // Each save writes through an archive of its own over bytes_.
+    ZipMemorySource source(bytes_);
+    zip_t* archive = openArchive(path_, source);
     const auto failWith = [&](const QString& reason) {
-        closeArchive();
+        zip_discard(archive);
         throw AutomationError(path, QStringLiteral("cannot save: %1").arg(reason));
     };
-    for (const auto& [name, replacement] : replacements_) {
-        const bool stored = replacement.compression == Compression::Stored;
-        // The replacement's bytes stay in replacements_ until the archive is closed.
-        zip_source_t* data = stored ? zip_source_buffer(archive, replacement.data.constData(),
-                                                        zip_uint64_t(replacement.data.size()), 0)
-                                    : deflatedSource(archive, replacement.data);
-        if (!data)
+    const auto add = [&](const std::string& name, const QByteArray& data, bool stored) {
+        // data stays where it is until the archive is closed.
+        zip_source_t* entry =
+            stored ? zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0)
+                   : deflatedSource(archive, data);
+        if (!entry)
             failWith(QStringLiteral("cannot compress %1").arg(QString::fromStdString(name)));
         const zip_int64_t index =
-            zip_file_add(archive, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            zip_file_add(archive, name.c_str(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(data);
+            zip_source_free(entry);
             failWith(zipErrorText(zip_get_error(archive)));
         }
         if (zip_set_file_compression(archive, zip_uint64_t(index),
                                      stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
             failWith(zipErrorText(zip_get_error(archive)));
-    }
+    };
+    for (const auto& [name, replacement] : replacements_)
+        add(name, replacement.data, replacement.compression == Compression::Stored);
+    for (const auto& [name, data] : parts)
+        add(name, data, false);
     if (zip_close(archive) != 0)
         failWith(zipErrorText(zip_get_error(archive)));
-    zip_ = nullptr;
-    AtomicFile::write(path, source_->takeWritten());
+    const QByteArray written = source.takeWritten();
+    if (ZipLayout::endsInZip64Locator(written))
+        throw AutomationError(path, ZipLayout::unsavableText());
+    return AtomicFile::Pending(path, written);
 }

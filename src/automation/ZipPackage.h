@@ -1,18 +1,24 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ZipMemorySource;
+class ZipLayout;
 typedef struct zip zip_t;
 
 // A zip package held in memory: entries are read on demand, replaced entries are kept aside, and
 // saving copies every other entry still compressed, byte for byte. The package owns every buffer
-// libzip reads or writes; libzip sees them through callbacks and copies only.
+// libzip reads or writes; libzip sees them through callbacks and copies only. Once read and
+// replaced, it can be saved with further parts from several threads at once.
 class ZipPackage {
 public:
     // How a replaced entry is stored.
@@ -40,12 +46,17 @@ public:
     // larger than maxEntrySize.
     QByteArray read(const std::string& name) const;
 
-    // Replaces (or adds) an entry with data for the next save.
+    // Replaces (or adds) an entry with data for every write.
     void replace(const std::string& name, QByteArray data,
                  Compression compression = Compression::Deflated);
 
-    // Writes the package with its replacements to path, atomically.
-    void save(const QString& path);
+    // Entries that one write replaces (or adds) besides the package's own replacements: name and
+    // data, deflated.
+    using Parts = std::vector<std::pair<std::string, QByteArray>>;
+
+    // Writes the package with its replacements and parts beside path, under no name until the
+    // result is published.
+    AtomicFile::Pending write(const QString& path, const Parts& parts = {}) const;
 
 private:
     struct Replacement {
@@ -55,12 +66,16 @@ private:
 
     zip_t* archive() const;
     void closeArchive() const;
+    // Writes through libzip, for archives without a layout.
+    AtomicFile::Pending writeThroughArchive(const QString& path, const Parts& parts) const;
 
     QString path_;
     QByteArray bytes_;
-    // Reads bytes_ and receives what a save writes; outlives zip_.
+    // Reads bytes_ for reading entries; outlives zip_.
     std::unique_ptr<ZipMemorySource> source_;
-    // Opened over source_ when first needed; a save closes it.
+    // Opened over source_ when first needed.
     mutable zip_t* zip_ = nullptr;
     std::map<std::string, Replacement> replacements_;
+    // Where the entries stand in bytes_, for saving without libzip; empty when unknown.
+    std::unique_ptr<const ZipLayout> layout_;
 };

@@ -64,12 +64,24 @@ ResultSet TOracleSession::Execute(const QString& sql, const QHash<QString, QVari
     return connection().execute(sql, variables);
 }
 
+std::vector<StatementOutcome> TOracleSession::ExecuteEach(const QStringList& sqls) {
+    return connection().executeEach(sqls);
+}
+
 QStringList TOracleSession::TableNames() {
     return connection().tables();
 }
 
+bool TOracleSession::HasTable(const QString& table) {
+    return connection().hasTable(table);
+}
+
 QHash<QString, int> TOracleSession::Columns(const QString& table) {
     return connection().columns(table);
+}
+
+qint64 TOracleSession::RoundTrips() const {
+    return connection_ ? connection_->roundTrips() : 0;
 }
 
 QString TOracleSession::DisplayName() const {

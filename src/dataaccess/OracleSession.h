@@ -49,11 +49,19 @@ public:
 
     // Runs one Oracle statement with upper-case named variables; throws EOracleError.
     ResultSet Execute(const QString& sql, const QHash<QString, QVariant>& variables = {});
+    // Runs independent queries without variables, each as Execute would, sent to the database
+    // together where it allows it; one outcome (rows or error) per statement, in order.
+    std::vector<StatementOutcome> ExecuteEach(const QStringList& sqls);
     // The database's table names, upper case.
     QStringList TableNames();
+    // True when the table (upper case) exists; read once and kept for the connection until a
+    // data definition statement or a failing change runs on it.
+    bool HasTable(const QString& table);
     // A table's columns, upper case, with the maximum length of each character column (-1 for
     // others); empty when there is no such table. Reads the catalogue only and takes no lock.
     QHash<QString, int> Columns(const QString& table);
+    // How many times the connection waited for the server's answer (0 on the embedded database).
+    qint64 RoundTrips() const;
     // The database for messages: the URL without its password.
     QString DisplayName() const;
 

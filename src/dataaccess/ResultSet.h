@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FieldValue.h"
+#include "OracleError.h"
 
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // One row of raw values, in column order.
@@ -19,4 +21,10 @@ struct ResultSet {
     const QVariant& value(qsizetype row, qsizetype column) const {
         return rows[size_t(row)][size_t(column)];
     }
+};
+
+// What one of several statements run together gave: its rows, or its error.
+struct StatementOutcome {
+    ResultSet result;
+    std::optional<EOracleError> error;
 };

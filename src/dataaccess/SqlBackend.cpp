@@ -20,3 +20,14 @@ QStringList SqlBackend::tables() {
         name = name.toUpper();
     return names;
 }
+
+void SqlBackend::runEach(const std::vector<QString>& sqls,
+                         std::vector<StatementOutcome>& outcomes) {
+    for (size_t i = 0; i < sqls.size(); ++i) {
+        try {
+            run(sqls[i], {}, &outcomes[i].result);
+        } catch (const EOracleError& error) {
+            outcomes[i].error = error;
+        }
+    }
+}

@@ -6,8 +6,6 @@
 #include "SqliteBackend.h"
 
 #include <QLoggingCategory>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <atomic>
 
@@ -18,14 +16,6 @@ namespace {
 QString nextConnectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("sorvi-%1").arg(++counter);
-}
-
-QString errorText(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    if (!text.isEmpty())
-        return text;
-    return error.text().trimmed().isEmpty() ? QStringLiteral("the database gave no reason")
-                                            : error.text().trimmed();
 }
 
 std::unique_ptr<SqlBackend> openBackend(const DatabaseUrl& url) {
@@ -47,7 +37,11 @@ SqlConnection::~SqlConnection() {
     if (transaction_ && !lost_) {
         qCWarning(lcSql) << "closing" << url_.displayText()
                          << "with uncommitted changes: rolled back";
-        QSqlQuery(backend_->database()).exec(QStringLiteral("ROLLBACK"));
+        try {
+            backend_->control(QStringLiteral("ROLLBACK"));
+        } catch (const EOracleError&) {
+            // the connection closes all the same
+        }
     }
 }
 
@@ -74,9 +68,11 @@ void SqlConnection::throwWhenLost(const QString& statement) {
 
 void SqlConnection::control(const QString& sql) {
     throwWhenLost(sql);
-    QSqlQuery query(backend_->database());
-    if (!query.exec(sql))
-        throw failure(errorText(query.lastError()), sql);
+    try {
+        backend_->control(sql);
+    } catch (const EOracleError& error) {
+        throw failure(error.message(), sql);
+    }
 }
 
 void SqlConnection::ensureTransaction() {
@@ -109,6 +105,17 @@ void SqlConnection::rollback() {
     transaction_ = false;
 }
 
+void SqlConnection::abandonTransaction() {
+    transaction_ = false;
+    if (lost_)
+        return;
+    try {
+        backend_->control(QStringLiteral("ROLLBACK"));
+    } catch (const EOracleError&) {
+        // the failure that led here is the one to report
+    }
+}
+
 void SqlConnection::lock(const QString& name) {
     ensureTransaction();
     try {
@@ -135,43 +142,22 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
                         const QHash<QString, QVariant>& variables, const QString& oracleSql,
                         ResultSet* result) {
     qCDebug(lcSql).noquote() << statement.text;
-    QSqlQuery query(backend_->database());
-    query.setForwardOnly(backend_->forwardOnlyQueries());
-    // Statements without variables run as they are (PostgreSQL prepares queries and changes
-    // only); the others are prepared and bound.
-    bool ran = false;
-    if (statement.bindNames.isEmpty()) {
-        ran = query.exec(statement.text);
-    } else {
-        if (!query.prepare(statement.text))
-            throw failure(errorText(query.lastError()), oracleSql);
-        for (const QString& name : statement.bindNames) {
-            const auto found = variables.constFind(name);
-            if (found == variables.cend())
-                throw EOracleError(
-                    QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name),
-                    oracleSql);
-            const QVariant& value = *found;
-            // Oracle stores an empty text as null.
-            const bool emptyText =
-                value.typeId() == QMetaType::QString && value.toString().isEmpty();
-            query.addBindValue(emptyText ? QVariant() : backend_->bindValue(value));
-        }
-        ran = query.exec();
+    std::vector<QVariant> values;
+    values.reserve(size_t(statement.bindNames.size()));
+    for (const QString& name : statement.bindNames) {
+        const auto found = variables.constFind(name);
+        if (found == variables.cend())
+            throw EOracleError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name),
+                               oracleSql);
+        const QVariant& value = *found;
+        // Oracle stores an empty text as null.
+        const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+        values.push_back(emptyText ? QVariant() : backend_->bindValue(value));
     }
-    if (!ran)
-        throw failure(errorText(query.lastError()), oracleSql);
-    if (query.isSelect()) {
-        result->fields = backend_->describeColumns(query);
-        const int columns = int(result->fields.size());
-        while (query.next()) {
-            ResultRow& row = result->rows.emplace_back();
-            row.reserve(size_t(columns));
-            for (int c = 0; c < columns; ++c)
-                row.push_back(query.value(c));
-        }
-    } else {
-        result->rowsAffected = query.numRowsAffected();
+    try {
+        backend_->run(statement.text, values, result);
+    } catch (const EOracleError& error) {
+        throw failure(error.message(), oracleSql);
     }
 }
 
@@ -189,6 +175,10 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     const bool changes = rewrite.kind == SqlDialect::StatementKind::Dml ||
                          rewrite.kind == SqlDialect::StatementKind::Ddl;
     const bool guarded = changes || (transaction_ && backend_->failingStatementAbortsTransaction());
+    if (rewrite.kind == SqlDialect::StatementKind::Ddl) {
+        knownTables_.reset();
+        backend_->schemaChanged();
+    }
     if (!guarded) {
         for (const auto& statement : rewrite.statements)
             run(statement, variables, oracleSql, &result);
@@ -207,13 +197,21 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
         for (const auto& statement : rewrite.statements)
             run(statement, variables, oracleSql, &result);
     } catch (const EOracleError&) {
+        if (changes)
+            knownTables_.reset(); // the table written to may have gone
         if (lost_) {
             transaction_ = false;
             throw;
         }
         if (wasOpen) {
-            rollbackToSavepoint(savepoint);
-            releaseSavepoint(savepoint);
+            try {
+                rollbackToSavepoint(savepoint);
+                releaseSavepoint(savepoint);
+            } catch (const EOracleError&) {
+                // What failed came before the savepoint (a lock taken with the statement), and
+                // the database gave the transaction up: so does the connection.
+                abandonTransaction();
+            }
         } else {
             rollback(); // nothing else was pending: this also gives the write lock back
         }
@@ -228,6 +226,42 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     return result;
 }
 
+std::vector<StatementOutcome> SqlConnection::executeEach(const QStringList& oracleSqls) {
+    std::vector<StatementOutcome> outcomes(size_t(oracleSqls.size()));
+    // Plain queries of one backend statement go together; anything else runs on its own.
+    bool together = !transaction_ && !lost_;
+    std::vector<QString> texts;
+    for (const QString& sql : oracleSqls) {
+        try {
+            const SqlDialect::Rewrite& rewrite = rewrites_.rewrite(sql);
+            together = together && rewrite.kind == SqlDialect::StatementKind::Query &&
+                       rewrite.statements.size() == 1 &&
+                       rewrite.statements.front().bindNames.isEmpty();
+            if (together)
+                texts.push_back(rewrite.statements.front().text);
+        } catch (const SqlDialect::Error&) {
+            together = false;
+        }
+    }
+    if (!together) {
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            try {
+                outcomes[i].result = execute(oracleSqls[qsizetype(i)], {});
+            } catch (const EOracleError& error) {
+                outcomes[i].error = error;
+            }
+        }
+        return outcomes;
+    }
+    for (const QString& text : texts)
+        qCDebug(lcSql).noquote() << text;
+    backend_->runEach(texts, outcomes);
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        if (outcomes[i].error)
+            outcomes[i].error = failure(outcomes[i].error->message(), oracleSqls[qsizetype(i)]);
+    return outcomes;
+}
+
 QHash<QString, int> SqlConnection::columns(const QString& table) {
     return backend_->columns(table);
 }
@@ -236,7 +270,22 @@ QStringList SqlConnection::tables() {
     return backend_->tables();
 }
 
+bool SqlConnection::hasTable(const QString& table) {
+    if (!knownTables_)
+        knownTables_ = tables();
+    return knownTables_->contains(table);
+}
+
 bool SqlConnection::isAlive() {
-    QSqlQuery probe(backend_->database());
-    return probe.exec(QStringLiteral("SELECT 1"));
+    try {
+        ResultSet probe;
+        backend_->run(QStringLiteral("SELECT 1"), {}, &probe);
+        return true;
+    } catch (const EOracleError&) {
+        return false;
+    }
+}
+
+qint64 SqlConnection::roundTrips() const {
+    return backend_->roundTrips();
 }

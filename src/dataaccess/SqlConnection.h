@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class SqlBackend;
 
@@ -33,6 +34,10 @@ public:
     // Runs one Oracle statement; variables are keyed by upper-case name. Throws EOracleError.
     ResultSet execute(const QString& oracleSql, const QHash<QString, QVariant>& variables);
 
+    // Runs independent queries without variables, each as execute() would, sent together where
+    // the engine allows it (outside a transaction); one outcome per statement, in order.
+    std::vector<StatementOutcome> executeEach(const QStringList& oracleSqls);
+
     // Makes the transaction's changes permanent.
     void commit();
     // Undoes the transaction's changes.
@@ -52,12 +57,19 @@ public:
 
     // The database's table names, upper case.
     QStringList tables();
+    // True when the table exists. The answer is kept until a data definition statement or a
+    // failing change runs on this connection.
+    bool hasTable(const QString& table);
     QHash<QString, int> columns(const QString& table);
     // True when the connection answers a trivial statement.
     bool isAlive();
+    // How many times the connection waited for the server's answer (0 for an embedded engine).
+    qint64 roundTrips() const;
 
 private:
     void ensureTransaction();
+    // Rolls back a transaction the database has given up, keeping the error that caused it.
+    void abandonTransaction();
     void run(const SqlDialect::Statement& statement, const QHash<QString, QVariant>& variables,
              const QString& oracleSql, ResultSet* result);
     void control(const QString& sql);
@@ -71,4 +83,5 @@ private:
     bool transaction_ = false;
     bool lost_ = false;
     QString lostReason_;
+    std::optional<QStringList> knownTables_;
 };

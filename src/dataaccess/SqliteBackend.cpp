@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -131,16 +130,17 @@ SqliteBackend::SqliteBackend(const DatabaseUrl& url, const QString& connectionNa
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
         if (!probe.exec(QLatin1String(pragma)))
             fail(probe.lastError().databaseText());
-    auto* handle = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
-    if (!handle || !registerOracleFunctions(handle))
+    handle_ = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
+    if (!handle_ || !registerOracleFunctions(handle_))
         fail(QStringLiteral("the SQL functions could not be registered"));
-    sqlite3_busy_handler(handle, retryWhileLocked, &waitStarted_);
+    sqlite3_busy_handler(handle_, retryWhileLocked, &waitStarted_);
     // A double-quoted name is always a name, as in Oracle, never a string literal.
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 SqliteBackend::~SqliteBackend() {
+    finalizeAll();
     const QString name = db_.connectionName();
     db_.close();
     db_ = QSqlDatabase();
@@ -148,17 +148,14 @@ SqliteBackend::~SqliteBackend() {
 }
 
 void SqliteBackend::beginWriteTransaction() {
-    QSqlQuery begin(db_);
     // IMMEDIATE takes the write lock now, so what is read next is what gets written.
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw EOracleError(begin.lastError().databaseText(), QStringLiteral("BEGIN IMMEDIATE"));
+    control(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool SqliteBackend::connectionLost() {
-    auto* handle = nativeHandle<sqlite3*>(db_.driver()->handle(), "sqlite3*");
-    if (!handle)
+    if (!handle_)
         return true;
-    const int code = sqlite3_extended_errcode(handle);
+    const int code = sqlite3_extended_errcode(handle_);
     return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN ||
            code == SQLITE_READONLY_DBMOVED;
 }
@@ -188,21 +185,174 @@ QHash<QString, int> SqliteBackend::columns(const QString& table) {
     return result;
 }
 
-std::vector<FieldInfo> SqliteBackend::describeColumns(const QSqlQuery& query) const {
-    auto* stmt = nativeHandle<sqlite3_stmt*>(query.result()->handle(), "sqlite3_stmt*");
-    std::vector<FieldInfo> fields;
-    if (!stmt)
-        return fields;
+SqliteBackend::Prepared& SqliteBackend::prepared(const QString& sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end())
+        return *found;
+    if (statements_.size() >= capacity_)
+        finalizeAll(); // texts with literal values each differ: the cache starts over
+    Prepared entry;
+    const int result =
+        sqlite3_prepare16_v3(handle_, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                             SQLITE_PREPARE_PERSISTENT, &entry.statement, nullptr);
+    if (result != SQLITE_OK || !entry.statement) {
+        sqlite3_finalize(entry.statement);
+        if (result == SQLITE_OK) // only a comment or blanks: nothing to run
+            throw EOracleError(QStringLiteral("ORA-00900: invalid SQL statement"), sql);
+        fail(sql);
+    }
+    return *statements_.insert(sql, std::move(entry));
+}
+
+void SqliteBackend::finalizeAll() {
+    for (const Prepared& entry : std::as_const(statements_))
+        sqlite3_finalize(entry.statement);
+    statements_.clear();
+}
+
+void SqliteBackend::schemaChanged() {
+    finalizeAll();
+}
+
+void SqliteBackend::fail(const QString& sql) const {
+    throw EOracleError(text(sqlite3_errmsg(handle_)), sql);
+}
+
+void SqliteBackend::describe(Prepared& entry) const {
+    sqlite3_stmt* stmt = entry.statement;
     const int count = sqlite3_column_count(stmt);
-    fields.reserve(size_t(count));
+    entry.fields.resize(size_t(count));
+    entry.fromValue.assign(size_t(count), false);
     for (int i = 0; i < count; ++i) {
-        FieldInfo field;
+        FieldInfo& field = entry.fields[size_t(i)];
         field.name = text(sqlite3_column_name(stmt, i));
         const char* declared = sqlite3_column_decltype(stmt, i);
-        field.kind = declared ? kindOfDeclaredType(declared) : kindOfValue(stmt, i);
+        entry.fromValue[size_t(i)] = declared == nullptr;
+        field.kind = declared ? kindOfDeclaredType(declared) : TFieldKind::String;
         field.table = text(sqlite3_column_table_name(stmt, i));
         field.column = text(sqlite3_column_origin_name(stmt, i));
-        fields.push_back(std::move(field));
     }
-    return fields;
+}
+
+namespace {
+
+// Binds the values to the statement's placeholders in order.
+int bindValues(sqlite3_stmt* stmt, const std::vector<QVariant>& values) {
+    for (int i = 0; i < int(values.size()); ++i) {
+        const QVariant& value = values[size_t(i)];
+        const int at = i + 1;
+        int result = SQLITE_OK;
+        if (value.isNull()) {
+            result = sqlite3_bind_null(stmt, at);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+                result = sqlite3_bind_blob64(stmt, at, bytes.constData(),
+                                             sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+                break;
+            }
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                result = sqlite3_bind_int64(stmt, at, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                result = sqlite3_bind_double(stmt, at, value.toDouble());
+                break;
+            case QMetaType::QString: {
+                const QString& string = *static_cast<const QString*>(value.constData());
+                result = sqlite3_bind_text16(stmt, at, string.utf16(),
+                                             int(string.size() * sizeof(char16_t)), SQLITE_STATIC);
+                break;
+            }
+            default: {
+                const QString string = value.toString();
+                result =
+                    sqlite3_bind_text16(stmt, at, string.utf16(),
+                                        int(string.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (result != SQLITE_OK)
+            return result;
+    }
+    return SQLITE_OK;
+}
+
+// A column's value of the current row, in the type its storage class gives.
+QVariant columnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QByteArray(data, sqlite3_column_bytes(stmt, column));
+    }
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* data = static_cast<const QChar*>(sqlite3_column_text16(stmt, column));
+        return QString(data, sqlite3_column_bytes16(stmt, column) / int(sizeof(QChar)));
+    }
+    }
+}
+
+// Gives the statement back to the cache: reset, its values unbound.
+struct ResetAfterUse {
+    sqlite3_stmt* stmt;
+    ~ResetAfterUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+} // namespace
+
+void SqliteBackend::run(const QString& sql, const std::vector<QVariant>& values,
+                        ResultSet* result) {
+    Prepared& entry = prepared(sql);
+    sqlite3_stmt* stmt = entry.statement;
+    const ResetAfterUse reset{stmt};
+    if (bindValues(stmt, values) != SQLITE_OK)
+        fail(sql);
+    int step = sqlite3_step(stmt);
+    const int columns = sqlite3_column_count(stmt);
+    if (columns == 0) {
+        if (step != SQLITE_DONE && step != SQLITE_ROW)
+            fail(sql);
+        result->rowsAffected = sqlite3_changes(handle_);
+        return;
+    }
+    if (step != SQLITE_DONE && step != SQLITE_ROW)
+        fail(sql);
+    if (int(entry.fields.size()) != columns)
+        describe(entry);
+    result->fields = entry.fields;
+    // A column without a declared type (an expression) has the kind of its first value: numbers
+    // are floating point as Oracle reports them, stored dates are dates.
+    for (int i = 0; i < columns; ++i)
+        if (entry.fromValue[size_t(i)])
+            result->fields[size_t(i)].kind =
+                step == SQLITE_ROW ? kindOfValue(stmt, i) : TFieldKind::String;
+    while (step == SQLITE_ROW) {
+        ResultRow& row = result->rows.emplace_back();
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(columnValue(stmt, c));
+        step = sqlite3_step(stmt);
+    }
+    if (step != SQLITE_DONE)
+        fail(sql);
+}
+
+void SqliteBackend::control(const QString& sql) {
+    ResultSet ignored;
+    run(sql, {}, &ignored);
 }

@@ -1,10 +1,13 @@
 #include "Unit2.h"
 
+#include "Colors.h"
+#include "ComponentModel.h"
 #include "DBEdit.h"
 #include "DataSource.h"
 #include "ErrorDisplay.h"
 #include "FormLoader.h"
 #include "FormLook.h"
+#include "NavyLook.h"
 #include "UserInteraction.h"
 #include "ui_Unit2.h"
 
@@ -27,6 +30,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
              ui_->DBGrid1, ui_->DBeVzorec, ui_->DBeDokument, ui_->DBMemo1, ui_->lblVzorec,
              ui_->lblDokument, ui_->lblSqlVprasanje})
         control->setFont(DataControlFont());
+    ApplyNavyLook(*this, {}, false);
+    ComponentModel::SetColor(ui_->DBGrid1, clSilver);
     ClearDefaultButtons(*this);
     connectHandlers();
 }

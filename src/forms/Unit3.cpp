@@ -7,6 +7,7 @@
 #include "FormLook.h"
 #include "ModalLoop.h"
 #include "ModalWindows.h"
+#include "NavyLook.h"
 #include "OracleDataSet.h"
 #include "OracleSession.h"
 #include "TextTrim.h"
@@ -49,6 +50,7 @@ void RefreshLetterList(const QString& orderColumn) {
 TForm3::TForm3(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm3>()) {
     ui_->setupUi(this);
     FormLoaded(this);
+    ApplyNavyLook(*this, {ui_->pnlTekst}, true);
     TDBGrid& grid = *ui_->GridOpomini;
     grid.SetReadOnly(true);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -36,7 +36,7 @@ bool CreateTableUnlessPresent(TOracleDataSet& dataSet, const QString& table,
                               const QString& statement) {
     bool present = false;
     try {
-        present = dataSet.Session() && dataSet.Session()->TableNames().contains(table);
+        present = dataSet.Session() && dataSet.Session()->HasTable(table);
     } catch (const EOracleError&) {
         // A catalogue that cannot be read leaves the statement to its guard.
     }

@@ -20,7 +20,8 @@ void FreeDataModule();
 // leaves the caller's transaction as it was. True when the statement ran.
 bool RunSchemaStatement(TOracleDataSet& dataSet, const QString& statement);
 // Runs a table's creation statement as RunSchemaStatement does, unless the catalogue shows the
-// table already: then nothing is sent (the statement would fail) and the result is false.
+// table already (read once per connection, see TOracleSession::HasTable): then nothing is sent
+// (the statement would fail) and the result is false.
 bool CreateTableUnlessPresent(TOracleDataSet& dataSet, const QString& table,
                               const QString& statement);
 

@@ -3,6 +3,7 @@
 #include "AutomationError.h"
 #include "CallLifecycle.h"
 #include "DocumentAssembly.h"
+#include "FieldValue.h"
 #include "OracleDataSet.h"
 #include "OracleError.h"
 #include "OracleSession.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -39,12 +41,10 @@ QString selectArchiveColumns(bool letterColumns) {
 
 // The number of a new entry: one more than the highest, 1 for the first. A failed query or a
 // table without a number left is an error: a number is never guessed.
-qint64 nextArchiveNumber(TOracleDataSet& qw) {
+qint64 nextArchiveNumber(TOracleSession& session) {
     const QString query = QStringLiteral("SELECT MAX(ID) M FROM DOKUMENTI_ARHIV ");
-    OpenStatement(qw, query);
-    const TField& highest = qw.FieldByName(u"M");
-    const qint64 number = highest.IsNull() ? 0 : highest.AsInteger();
-    qw.Close();
+    const ResultSet highest = session.Execute(query);
+    const qint64 number = highest.rows.empty() ? 0 : FieldValue::toInteger(highest.value(0, 0));
     if (number == std::numeric_limits<qint64>::max())
         throw EOracleError(
             QStringLiteral("DOKUMENTI_ARHIV has no entry number left after %1").arg(number), query);
@@ -61,71 +61,87 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
     }
 }
 
-// The letter, customer and vessel of a reminder letter's entry.
-struct LetterNumbers {
-    qint64 letterId;
-    int customerId;
-    int vesselId;
-};
+// The statement that writes a whole entry, its bytes included; one text per kind of entry, so
+// the session prepares each once.
+const QString& insertStatement(bool letterColumns) {
+    static const QString plain = QStringLiteral(
+        "INSERT INTO DOKUMENTI_ARHIV (ID, STEVILKA_VZORCA, DOKUMENT, DATOTEKA, USER_KREIRANJA, "
+        "DATUM_KREIRANJA, USER_SPREMEMBE, DATUM_SPREMEMBE) VALUES (:ID, :STEVILKA_VZORCA, "
+        ":DOKUMENT, :DATOTEKA, :USER_KREIRANJA, :DATUM_KREIRANJA, :USER_SPREMEMBE, "
+        ":DATUM_SPREMEMBE)");
+    static const QString letter = QStringLiteral(
+        "INSERT INTO DOKUMENTI_ARHIV (ID, STEVILKA_VZORCA, DOKUMENT, DATOTEKA, IDOPOMINA, IDKUPCA, "
+        "IDPLOVILA, USER_KREIRANJA, DATUM_KREIRANJA, USER_SPREMEMBE, DATUM_SPREMEMBE) VALUES (:ID, "
+        ":STEVILKA_VZORCA, :DOKUMENT, :DATOTEKA, :IDOPOMINA, :IDKUPCA, :IDPLOVILA, "
+        ":USER_KREIRANJA, :DATUM_KREIRANJA, :USER_SPREMEMBE, :DATUM_SPREMEMBE)");
+    return letterColumns ? letter : plain;
+}
 
-// Stores one entry on DM: the row with the file's bytes, in one post, so that the archive holds
-// both or neither. An entry that holds the new number already is never changed.
-void storeEntry(int templateId, const QString& filePath, const QString& userName,
-                const std::optional<LetterNumbers>& letter) {
-    TOracleDataSet& qw = *DM->Qw;
+// The bytes of a file; an unreadable file is an error.
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFile::NoError)
+        throw EOracleError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+// Creates DOKUMENTI_ARHIV with its index unless the connection knows it exists.
+void ensureArchiveTable(TOracleSession& session) {
+    if (session.HasTable(QStringLiteral("DOKUMENTI_ARHIV")))
+        return;
+    TOracleDataSet qw;
+    qw.SetSession(&session);
     if (CreateTableUnlessPresent(qw, QStringLiteral("DOKUMENTI_ARHIV"), CreateArchiveStatement()))
         RunSchemaStatement(qw, CreateArchiveIndexStatement());
-    // New numbers are drawn one process at a time; the post's commit lets the next one go.
-    DM->OracleSession1->Lock(QStringLiteral("DOKUMENTI_ARHIV"));
-    const qint64 number = nextArchiveNumber(qw);
-    const QString rowQuery = selectArchiveColumns(letter.has_value()) +
-                             QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") +
-                             QStringLiteral(" WHERE S.ID=") + QString::number(number);
-    const QDate today = QDate::currentDate();
-    storeStep(rowQuery, [&] {
-        OpenStatement(qw, rowQuery);
-        if (!qw.IsEmpty())
-            throw EOracleError(
-                QStringLiteral("ORA-00001: unique constraint violated: DOKUMENTI_ARHIV holds "
-                               "entry %1 already")
-                    .arg(number),
-                rowQuery);
-        qw.Append();
-        qw.FieldByName(u"ID").SetAsInteger(number);
-        qw.FieldByName(u"STEVILKA_VZORCA").SetAsInteger(templateId);
-        qw.FieldByName(u"USER_KREIRANJA").SetAsString(userName);
-        qw.FieldByName(u"DATUM_KREIRANJA").SetValue(today);
-        qw.FieldByName(u"DOKUMENT").SetAsString(filePath.left(pathLimit));
-        if (letter) {
-            qw.FieldByName(u"IDOPOMINA").SetAsInteger(letter->letterId);
-            qw.FieldByName(u"IDKUPCA").SetAsInteger(letter->customerId);
-            qw.FieldByName(u"IDPLOVILA").SetAsInteger(letter->vesselId);
-        }
-        qw.FieldByName(u"USER_SPREMEMBE").SetAsString(userName);
-        qw.FieldByName(u"DATUM_SPREMEMBE").SetValue(today);
-        qw.FieldByName(u"DATOTEKA").LoadFromFile(filePath);
-        qw.Post();
-    });
-    qw.Close();
 }
 
 } // namespace
 
+qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry) {
+    ensureArchiveTable(session);
+    // New numbers are drawn one process at a time; the commit lets the next one go.
+    session.Lock(QStringLiteral("DOKUMENTI_ARHIV"));
+    const qint64 number = nextArchiveNumber(session);
+    const QString rowQuery = selectArchiveColumns(entry.letter.has_value()) +
+                             QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") +
+                             QStringLiteral(" WHERE S.ID=") + QString::number(number);
+    const QDate today = QDate::currentDate();
+    QHash<QString, QVariant> values{
+        {QStringLiteral("ID"), number},
+        {QStringLiteral("STEVILKA_VZORCA"), qlonglong(entry.templateId)},
+        {QStringLiteral("DOKUMENT"), entry.filePath.left(pathLimit)},
+        {QStringLiteral("DATOTEKA"), entry.bytes},
+        {QStringLiteral("USER_KREIRANJA"), entry.userName},
+        {QStringLiteral("DATUM_KREIRANJA"), today},
+        {QStringLiteral("USER_SPREMEMBE"), entry.userName},
+        {QStringLiteral("DATUM_SPREMEMBE"), today}};
+    if (entry.letter) {
+        values.insert(QStringLiteral("IDOPOMINA"), entry.letter->letterId);
+        values.insert(QStringLiteral("IDKUPCA"), qlonglong(entry.letter->customerId));
+        values.insert(QStringLiteral("IDPLOVILA"), qlonglong(entry.letter->vesselId));
+    }
+    storeStep(rowQuery,
+              [&] { session.Execute(insertStatement(entry.letter.has_value()), values); });
+    return number;
+}
+
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
                      const QString& userName) {
-    CreateDataModule(&session);
-    try {
-        storeEntry(templateId, filePath, userName, std::nullopt);
-    } catch (...) {
-        FreeDataModule();
-        throw;
-    }
-    FreeDataModule();
+    if (!session.Connected())
+        throw EOracleError(QStringLiteral("The session passed to the library is not connected"));
+    // Written on the session itself: a data module of its own would only share its connection.
+    StoreArchiveEntry(session, {templateId, filePath, userName, fileBytes(filePath), std::nullopt});
+    session.Commit();
 }
 
 void ArchiveLetterDocument(int templateId, qint64 letterId, int customerId, int vesselId,
                            const QString& userName, const QString& filePath) {
-    storeEntry(templateId, filePath, userName, LetterNumbers{letterId, customerId, vesselId});
+    StoreArchiveEntry(*DM->OracleSession1, {templateId, filePath, userName, fileBytes(filePath),
+                                            ArchiveLetter{letterId, customerId, vesselId}});
+    DM->OracleSession1->Commit();
 }
 
 void ShowArchivedDocument(qint64 letterId, const QString& fileTag) {

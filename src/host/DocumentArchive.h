@@ -1,13 +1,39 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class TOracleSession;
 
-// Files a produced document in DOKUMENTI_ARHIV with its template number and user, through a
-// data module of its own: the row and the file's bytes in one commit. When the number cannot be
+// The letter, customer and vessel of a reminder letter's entry.
+struct ArchiveLetter {
+    qint64 letterId;
+    int customerId;
+    int vesselId;
+};
+
+// One entry of DOKUMENTI_ARHIV: a document's bytes with its template number, path and user.
+struct ArchiveEntry {
+    int templateId = 0;
+    QString filePath; // recorded in DOKUMENT, cut to 255 characters
+    QString userName;
+    QByteArray bytes;
+    std::optional<ArchiveLetter> letter;
+};
+
+// Writes the entry's row with its bytes in one statement in the session's transaction, and
+// returns its number; nothing is committed, so a caller may commit several entries at once.
+// The first entry of a connection creates the table when it is missing; the number is drawn
+// under the archive's lock, which the transaction holds until it ends. On failure nothing of
+// the entry is stored, the row query's text is shown and the error thrown.
+qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry);
+
+// Files a produced document in DOKUMENTI_ARHIV with its template number and user, on the
+// session: StoreArchiveEntry with the file's bytes, then the commit. When the number cannot be
 // drawn, the file cannot be read or the row cannot be stored, nothing is stored and the error is
-// thrown (the row query's text shown for the last two).
+// thrown (the row query's text shown for the last).
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
                      const QString& userName);
 

@@ -12,6 +12,7 @@
 #include "Schema.h"
 #include "TextTrim.h"
 #include "Unit3.h"
+#include "WindowTranslation.h"
 #include "uDM.h"
 
 #include <optional>
@@ -33,6 +34,7 @@ bool alterationChangesNothing(int index) {
 void showLetters(TOracleSession* session, int customerId, std::optional<int> vesselId,
                  const QString& userName) {
     CallScope call(session);
+    StartWindowTranslation();
     Form3 = new TForm3();
     call.SetWindow(Form3);
     AlterOpomini();

@@ -4,6 +4,7 @@
 #include "LastError.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
+#include "WindowTranslation.h"
 
 #include <memory>
 
@@ -44,6 +45,11 @@ const char* sorvi_last_error(void) {
 void sorvi_set_commit_confirmed_changes(int on) {
     ClearLastError();
     SetCommitConfirmedChanges(on != 0);
+}
+
+void sorvi_set_translation(const char* language, int write_mode, int use_colors) {
+    ClearLastError();
+    SetWindowTranslation(TextArgument(language), write_mode != 0, use_colors != 0);
 }
 
 void sorvi_set_program_folder(const char* folder) {

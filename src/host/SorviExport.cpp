@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 QString& lastDocument() {
     static QString path;
@@ -23,11 +25,13 @@ QString LastProducedDocument() {
     return lastDocument();
 }
 
-int SorviExport(TOracleSession* session, int templateId, const QString& queryText,
-                QString parameterList, QString templateFile, QString documentFile,
-                const QString& userName, int mode) {
-    lastDocument().clear();
-    CallScope call(session);
+namespace {
+
+// The export's steps up to the fill, in the call's data module: the template row's defaults and
+// the template query into the bookmark table. The export's result when it ends here.
+std::optional<int> readTemplateAndQuery(int templateId, const QString& queryText,
+                                        QString& parameterList, QString& templateFile,
+                                        QString& documentFile) {
     ResetMessageTexts();
     BookmarkCount = 0;
     DM->OraclePrevod1->InitTranslationData();
@@ -46,6 +50,19 @@ int SorviExport(TOracleSession* session, int templateId, const QString& queryTex
     }
     if (!RunTemplateQuery(SubstituteParameters(sql, parameterList)))
         return 0;
+    return std::nullopt;
+}
+
+} // namespace
+
+int SorviExport(TOracleSession* session, int templateId, const QString& queryText,
+                QString parameterList, QString templateFile, QString documentFile,
+                const QString& userName, int mode) {
+    lastDocument().clear();
+    CallScope call(session);
+    if (const std::optional<int> ended =
+            readTemplateAndQuery(templateId, queryText, parameterList, templateFile, documentFile))
+        return *ended;
     if (FillWordDocument(templateFile, documentFile, mode & 0xFF, AssemblyVariant::Export) == 1)
         return 1;
     FreeDataModule();
@@ -54,4 +71,17 @@ int SorviExport(TOracleSession* session, int templateId, const QString& queryTex
     ArchiveDocument(*session, templateId, produced, userName);
     lastDocument() = produced;
     return 0;
+}
+
+PreparedExport PrepareExport(TOracleSession* session, int templateId, const QString& queryText,
+                             QString parameterList, QString templateFile, QString documentFile) {
+    CallScope call(session);
+    PreparedExport prepared;
+    prepared.ended =
+        readTemplateAndQuery(templateId, queryText, parameterList, templateFile, documentFile);
+    if (!prepared.ended)
+        prepared.writes = BookmarkWrites();
+    prepared.templateFile = templateFile;
+    prepared.documentFile = QFileInfo(documentFile).absoluteFilePath();
+    return prepared;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "DocumentAssembly.h"
+
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 class TOracleSession;
 
@@ -14,3 +19,16 @@ int SorviExport(TOracleSession* session, int templateId, const QString& queryTex
 
 // The path of the document the last successful export produced.
 QString LastProducedDocument();
+
+// An export made ready for the fill, as a batch runs it: SorviExport's steps up to the fill.
+struct PreparedExport {
+    std::optional<int> ended; // SorviExport's result when it ends before the fill
+    QString templateFile;
+    QString documentFile; // the full path
+    std::vector<BookmarkWrite> writes;
+};
+
+// SorviExport's steps before the fill, on the session: the template row and the template query
+// (its message shown when it fails). Errors are thrown.
+PreparedExport PrepareExport(TOracleSession* session, int templateId, const QString& queryText,
+                             QString parameterList, QString templateFile, QString documentFile);

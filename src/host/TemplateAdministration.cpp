@@ -6,10 +6,12 @@
 #include "ModuleTables.h"
 #include "Schema.h"
 #include "Unit2.h"
+#include "WindowTranslation.h"
 #include "uDM.h"
 
 void TemplateAdministration(TOracleSession* session) {
     CallScope call(session);
+    StartWindowTranslation();
     Form2 = new TForm2();
     call.SetWindow(Form2);
     CreateTableUnlessPresent(*DM->Q0, QStringLiteral("SORVI"), CreateSorviStatement());

@@ -13,6 +13,8 @@ constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clWhite = 0xFFFFFF;
 
 constexpr TColor clWindow = clSystemColor | 5;
 constexpr TColor clHighlightText = clSystemColor | 14;

@@ -1,5 +1,8 @@
 #include "ComponentKind.h"
 
+#include "MenuItem.h"
+
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -8,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -37,6 +42,9 @@ ClassTable& classes() {
         {&QTabBar::staticMetaObject, {ComponentKind::Private, nullptr}},
         {&QDialog::staticMetaObject, {ComponentKind::Form, "windowTitle"}},
         {&QMainWindow::staticMetaObject, {ComponentKind::Form, "windowTitle"}},
+        {&QMenuBar::staticMetaObject, {ComponentKind::Menu, nullptr}},
+        {&QMenu::staticMetaObject, {ComponentKind::Menu, nullptr}},
+        {&QAction::staticMetaObject, {ComponentKind::MenuItem, nullptr}},
     };
     return table;
 }
@@ -59,7 +67,8 @@ void RegisterComponentClass(const QMetaObject& cls, ComponentKind kind,
 }
 
 ComponentKind KindOf(const QObject* component) {
-    return classOf(component).kind;
+    const ComponentKind kind = classOf(component).kind;
+    return kind == ComponentKind::MenuItem && !IsMenuItem(component) ? ComponentKind::None : kind;
 }
 
 const char* CaptionPropertyOf(const QObject* component) {

@@ -27,6 +27,7 @@ enum class ComponentKind {
     PageControl,
     Edit,
     ComboBox,
+    Menu, // a menu bar or menu: not reported itself; the menu items it shows are
     // The kinds that units above the platform declare for their own classes follow, in the
     // order those units give them.
     FirstUnitKind,
@@ -37,7 +38,8 @@ enum class ComponentKind {
 // Qt's standard widgets are declared by the platform: QLabel is a label, QPushButton a button,
 // QToolButton a speed button, QCheckBox a check box, QRadioButton a radio button, QGroupBox a
 // group box, QLineEdit an edit, QComboBox a combo box, QTabWidget a page control (its tab
-// bar a private part), QDialog and QMainWindow a form.
+// bar a private part), QDialog and QMainWindow a form, QMenuBar and QMenu a menu, and a QAction
+// shown in a menu or menu bar a menu item (an action shown in none is of no kind).
 void RegisterComponentClass(const QMetaObject& cls, ComponentKind kind,
                             const char* captionProperty = nullptr);
 // The kind the component's class declares; None when neither it nor an ancestor declares one.

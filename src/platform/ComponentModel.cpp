@@ -1,7 +1,10 @@
 #include "ComponentModel.h"
 
 #include "ComponentKind.h"
+#include "HintDisplay.h"
+#include "MenuItem.h"
 
+#include <QAction>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -14,6 +17,7 @@ namespace {
 
 constexpr char tagProperty[] = "Tag";
 constexpr char hintProperty[] = "toolTip";
+constexpr char showHintProperty[] = "ShowHint";
 constexpr std::array textRoles{QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
 
 // The palette role that carries the control's colour: the text field of edit-like controls,
@@ -60,13 +64,22 @@ void SetTag(QObject* component, int tag) {
     component->setProperty(tagProperty, tag);
 }
 
+QString Name(const QObject* component) {
+    const auto* item = qobject_cast<const QAction*>(component);
+    return item ? MenuItemName(*item) : component->objectName();
+}
+
 QString Caption(const QObject* component) {
+    if (const auto* item = qobject_cast<const QAction*>(component))
+        return MenuItemCaption(*item);
     const char* property = CaptionPropertyOf(component);
     return property ? component->property(property).toString() : QString();
 }
 
 void SetCaption(QObject* component, const QString& caption) {
-    if (const char* property = CaptionPropertyOf(component))
+    if (auto* item = qobject_cast<QAction*>(component))
+        SetMenuItemCaption(*item, caption);
+    else if (const char* property = CaptionPropertyOf(component))
         component->setProperty(property, caption);
 }
 
@@ -76,6 +89,16 @@ QString Hint(const QObject* component) {
 
 void SetHint(QObject* component, const QString& hint) {
     component->setProperty(hintProperty, hint);
+}
+
+bool ShowHint(const QWidget* control) {
+    const QVariant on = control->property(showHintProperty);
+    return !on.isValid() || on.toBool();
+}
+
+void SetShowHint(QWidget* control, bool on) {
+    control->setProperty(showHintProperty, on);
+    KeepSwitchedOffHintsHidden();
 }
 
 TColor Color(const QWidget* control) {

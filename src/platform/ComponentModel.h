@@ -17,7 +17,11 @@ namespace ComponentModel {
 int Tag(const QObject* component);
 void SetTag(QObject* component, int tag);
 
-// The caption through the property the component's class declares; empty when it has none.
+// The component's name: its object name; a submenu's menu item has the name of its menu.
+QString Name(const QObject* component);
+
+// The caption through the property the component's class declares; empty when it has none. A
+// menu item's caption is its text, "-" for a separator (see MenuItem.h).
 QString Caption(const QObject* component);
 // Sets the caption; a component whose class declares no caption is left unchanged.
 void SetCaption(QObject* component, const QString& caption);
@@ -25,6 +29,10 @@ void SetCaption(QObject* component, const QString& caption);
 // The hint, shown as the tooltip.
 QString Hint(const QObject* component);
 void SetHint(QObject* component, const QString& hint);
+// The control's ShowHint switch (the "ShowHint" property, on until set): its tooltip shows only
+// while the switch is on.
+bool ShowHint(const QWidget* control);
+void SetShowHint(QWidget* control, bool on);
 
 // The background colour.
 TColor Color(const QWidget* control);

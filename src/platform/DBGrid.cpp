@@ -3,11 +3,18 @@
 #include "ComponentKind.h"
 #include "DataSource.h"
 #include "ErrorDisplay.h"
+#include "PlatformErrors.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 namespace {
+// The row id a dataset carries beside its fields, which a grid of every field hides.
+bool isRowIdField(const QString& fieldName) {
+    return fieldName.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
+}
+
 // Runs a dataset operation a user started under the standard error display; false when it failed.
 template <typename Operation> bool succeeded(Operation operation) {
     bool done = false;
@@ -37,8 +44,34 @@ void DataSetModel::SetDataSource(TDataSource* source) {
 void DataSetModel::SetColumns(const QList<TColumn>& columns) {
     beginResetModel();
     definitions_ = columns;
+    fromFields_ = false;
     endResetModel();
     reshape();
+}
+
+void DataSetModel::SetColumnsFromFields(const QList<TColumn>& columns) {
+    SetColumns(columns);
+    fromFields_ = !columns.isEmpty();
+}
+
+void DataSetModel::SetColumnCaption(int column, const QString& caption) {
+    definitions_[column].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+// Whether the open dataset no longer has the fields the columns were taken from.
+bool DataSetModel::fieldsChanged() const {
+    TOracleDataSet* dataSet = source_->DataSet();
+    int column = 0;
+    for (int field = 0; field < dataSet->FieldCount(); ++field) {
+        const QString name = dataSet->Fields(field).FieldName();
+        if (isRowIdField(name))
+            continue;
+        if (column >= definitions_.size() || definitions_[column].fieldName != name)
+            return true;
+        ++column;
+    }
+    return column != definitions_.size();
 }
 
 int DataSetModel::FieldIndex(int column) const {
@@ -50,9 +83,20 @@ int DataSetModel::FieldIndex(int column) const {
     return field ? field->Index() : -1;
 }
 
+void DataSetModel::SetRowIndicator(bool shown) {
+    rowIndicator_ = shown;
+    if (rows_ > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+}
+
 void DataSetModel::reshape() {
     TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
     const bool active = dataSet && dataSet->Active();
+    if (fromFields_ && active && fieldsChanged()) {
+        // Opened with other fields: every field is shown again.
+        SetColumns({});
+        return;
+    }
     const int rows = active ? dataSet->RecordCount() : 0;
     const int columns = !active                  ? 0
                         : definitions_.isEmpty() ? dataSet->FieldCount()
@@ -64,6 +108,8 @@ void DataSetModel::reshape() {
         endResetModel();
     } else if (rows > 0 && columns > 0) {
         emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+        if (rowIndicator_)
+            emit headerDataChanged(Qt::Vertical, 0, rows - 1);
     }
 }
 
@@ -102,6 +148,12 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && rowIndicator_) {
+        if (role != Qt::DisplayRole)
+            return {};
+        const TOracleDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+        return dataSet && dataSet->RecNo() == section + 1 ? QStringLiteral("\u25B6") : QString();
+    }
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= columns_)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (!definitions_.isEmpty())
@@ -152,12 +204,97 @@ void TDBGrid::SetColumns(const QList<TColumn>& columns) {
     model_.SetColumns(columns);
 }
 
+QStringList TDBGrid::ColumnLines() const {
+    QStringList lines;
+    for (const TColumn& column : model_.Columns())
+        lines << column.fieldName + u'=' + column.caption;
+    return lines;
+}
+
+void TDBGrid::SetColumnLines(const QStringList& lines) {
+    QList<TColumn> columns;
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString field = equals < 0 ? line : line.left(equals);
+        columns.append({field, equals < 0 ? field : line.mid(equals + 1)});
+    }
+    SetColumns(columns);
+}
+
+QList<TColumn> TDBGrid::shownColumns() const {
+    if (!model_.Columns().isEmpty())
+        return model_.Columns();
+    QList<TColumn> columns;
+    for (int column = 0; column < model_.columnCount(); ++column) {
+        if (!isRowId(column))
+            columns.append({FieldName(column), FieldName(column), columnWidth(column)});
+    }
+    return columns;
+}
+
+int TDBGrid::ColumnCount() const {
+    return int(shownColumns().size());
+}
+
+QString TDBGrid::ColumnFieldName(int column) const {
+    return shownColumns().value(column).fieldName;
+}
+
+QString TDBGrid::ColumnTitle(int column) const {
+    return shownColumns().value(column).caption;
+}
+
+void TDBGrid::SetColumnTitle(int column, const QString& title) {
+    if (column < 0 || column >= ColumnCount())
+        throw EListError(column);
+    if (model_.Columns().isEmpty())
+        model_.SetColumnsFromFields(shownColumns());
+    model_.SetColumnCaption(column, title);
+}
+
+bool TDBGrid::isRowId(int column) const {
+    return isRowIdField(FieldName(column));
+}
+
+int TDBGrid::DisplayWidth(int characters) const {
+    constexpr int cellMargins = 4;
+    return characters * fontMetrics().averageCharWidth() + cellMargins;
+}
+
+void TDBGrid::SetSortedField(const QString& fieldName) {
+    QHeaderView& titles = *horizontalHeader();
+    for (int column = 0; !fieldName.isEmpty() && column < model_.columnCount(); ++column) {
+        if (FieldName(column).compare(fieldName, Qt::CaseInsensitive) == 0) {
+            titles.setSortIndicatorShown(true);
+            titles.setSortIndicator(column, Qt::AscendingOrder);
+            return;
+        }
+    }
+    titles.setSortIndicatorShown(false);
+}
+
+void TDBGrid::SetRowIndicator(bool shown) {
+    model_.SetRowIndicator(shown);
+    const int width = fontMetrics().horizontalAdvance(QStringLiteral("\u25B6")) + 8;
+    verticalHeader()->setMinimumWidth(shown ? width : 0);
+    verticalHeader()->setMaximumWidth(shown ? width : QWIDGETSIZE_MAX);
+}
+
+void TDBGrid::SetRowSelect(bool rowSelect) {
+    setSelectionBehavior(rowSelect ? SelectRows : SelectItems);
+    setSelectionMode(SingleSelection);
+    QPalette colours = palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role,
+                         rowSelect ? colours.color(QPalette::Active, role)
+                                   : QApplication::palette(this).color(QPalette::Inactive, role));
+    setPalette(colours);
+}
+
 void TDBGrid::showColumns() {
     const QList<TColumn>& columns = model_.Columns();
     for (int column = 0; column < model_.columnCount(); ++column) {
-        const bool rowId =
-            FieldName(column).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
-        setColumnHidden(column, columns.isEmpty() && rowId);
+        setColumnHidden(column, columns.isEmpty() && isRowId(column));
         if (column < columns.size() && columns[column].width > 0)
             setColumnWidth(column, columns[column].width);
     }

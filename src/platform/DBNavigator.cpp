@@ -1,5 +1,6 @@
 #include "DBNavigator.h"
 
+#include "ComponentKind.h"
 #include "DataSource.h"
 #include "ErrorDisplay.h"
 
@@ -24,6 +25,8 @@ const ButtonLook looks[] = {
 } // namespace
 
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
+    // A component of its own; its buttons are private parts.
+    RegisterComponentClass(staticMetaObject, ComponentKind::Other);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -12,7 +12,8 @@
 enum class TNavigateBtn { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
 
 // The standard row of buttons that moves through and edits a data source's dataset, each
-// enabled as the dataset's state allows. Delete asks first.
+// enabled as the dataset's state allows. Delete asks first. The buttons are private parts of the
+// navigator.
 class TDBNavigator : public QWidget {
     Q_OBJECT
 public:

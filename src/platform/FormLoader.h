@@ -14,5 +14,6 @@ public:
 
 // The loaded step a form runs after its ui is set up: the form and then each of its components
 // (FormComponents order, a frame's own components after the frame) whose class is a
-// LoadedComponent complete their set-up. A form runs it once; later calls do nothing.
+// LoadedComponent complete their set-up; a menu item captioned "-" becomes a separator, and the
+// controls' ShowHint switches take effect. A form runs it once; later calls do nothing.
 void FormLoaded(QObject* form);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 // The class library's error for a component that is not of the class an operation requires.
 class EInvalidCast : public std::runtime_error {
@@ -13,4 +14,11 @@ public:
 class EAbort : public std::runtime_error {
 public:
     EAbort() : std::runtime_error("Operation aborted") {}
+};
+
+// The class library's error for an index past the items of a list.
+class EListError : public std::out_of_range {
+public:
+    explicit EListError(int index)
+        : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
 };

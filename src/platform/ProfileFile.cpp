@@ -251,7 +251,7 @@ bool ProfileFile::Save() {
     QByteArray bytes = out.toUtf8();
     if (crlf_)
         bytes.replace("\n", "\r\n");
-    if (!ReplaceTextFile(path_, bytes, error_))
+    if (!ReplaceTextFile(path_, bytes, error_, durability_))
         return false;
     recordStamp();
     modified_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextLines.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,9 @@ public:
     bool UnchangedOnDisk() const;
     // True when changes wait for Save.
     bool Modified() const { return modified_; }
+    // Whether Save waits until the file is on the disk (Durable, the default); a cache that may
+    // lose its last change in a power failure need not.
+    void SetDurability(FileDurability durability) { durability_ = durability; }
 
     // The value of a key; the default when the key or the section is missing.
     QString ReadString(QStringView section, QStringView key, const QString& defaultValue) const;
@@ -128,6 +133,7 @@ private:
     QString text_;
     bool crlf_ = false;
     bool modified_ = false;
+    FileDurability durability_ = FileDurability::Durable;
     Stamp stamp_;
     std::vector<std::unique_ptr<Section>> sections_;
     Index sectionIndex_;

@@ -3,17 +3,45 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
-namespace {
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
-// A line that is not valid UTF-8 read as Windows-1250.
-QString decodeLine(QByteArrayView line) {
+QString DecodeTextLine(QByteArrayView line) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(line);
     if (!utf8.hasError())
         return text;
     QStringDecoder windows1250("windows-1250");
     return windows1250(line);
+}
+
+namespace {
+
+// Writes a temporary file beside the target and renames it over the target, without waiting
+// for the disk; the target keeps its permissions.
+bool replaceWithoutSync(const QString& path, const QByteArray& bytes, QString& error) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    const bool written = file.open() && file.write(bytes) == bytes.size() && file.flush();
+    const QFileDevice::Permissions permissions =
+        QFile::exists(path) ? QFile::permissions(path)
+                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!written || !file.setPermissions(permissions)) {
+        error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0) {
+        error = QStringLiteral("Cannot write %1: %2")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -30,7 +58,7 @@ DecodedText DecodeTextLines(const QByteArray& bytes) {
         QByteArrayView rest(bytes);
         while (!rest.isEmpty()) {
             const qsizetype end = rest.indexOf('\n');
-            result.text += decodeLine(end < 0 ? rest : rest.first(end));
+            result.text += DecodeTextLine(end < 0 ? rest : rest.first(end));
             if (end < 0)
                 break;
             result.text += QLatin1Char('\n');
@@ -56,7 +84,10 @@ bool ReadTextFile(const QString& path, QByteArray& bytes, QString& error) {
     return true;
 }
 
-bool ReplaceTextFile(const QString& path, const QByteArray& bytes, QString& error) {
+bool ReplaceTextFile(const QString& path, const QByteArray& bytes, QString& error,
+                     FileDurability durability) {
+    if (durability == FileDurability::Cache)
+        return replaceWithoutSync(path, bytes, error);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());

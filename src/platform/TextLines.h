@@ -16,9 +16,16 @@ struct DecodedText {
 
 // Decodes the bytes of a text file line by line.
 DecodedText DecodeTextLines(const QByteArray& bytes);
+// One line's bytes as UTF-8 when they are valid UTF-8, else as Windows-1250.
+QString DecodeTextLine(QByteArrayView line);
 // Reads a whole file; false with an error naming the path when it exists but cannot be read.
 // A missing file reads as empty and is not created.
 [[nodiscard]] bool ReadTextFile(const QString& path, QByteArray& bytes, QString& error);
+// How a replaced file reaches the disk: Durable waits until it is there; Cache does not wait,
+// for files whose last change may be lost in a power failure without harm (a log, a cache).
+enum class FileDurability { Durable, Cache };
+
 // Replaces a file as a whole with the bytes, through a temporary file beside it and a rename;
 // the folder is not created. False with an error naming the path; the old file then stays whole.
-[[nodiscard]] bool ReplaceTextFile(const QString& path, const QByteArray& bytes, QString& error);
+[[nodiscard]] bool ReplaceTextFile(const QString& path, const QByteArray& bytes, QString& error,
+                                   FileDurability durability = FileDurability::Durable);

@@ -12,3 +12,7 @@ enum class TraceFolder { Own, Shared };
 // part. False with an error naming the path.
 [[nodiscard]] bool WriteTraceFile(const QString& path, QByteArrayView text, TraceFolder folder,
                                   QString& error);
+// Appends to a file, creating a missing one, with the same care in a shared folder. False with
+// an error naming the path.
+[[nodiscard]] bool AppendTraceFile(const QString& path, QByteArrayView text, TraceFolder folder,
+                                   QString& error);

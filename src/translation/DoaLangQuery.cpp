@@ -63,9 +63,26 @@ QString informixJoinWord(int joinKind) {
 } // namespace
 
 QString OracleDateLiteral(const QDateTime& value) {
-    return QLatin1String("TO_DATE('") +
-           QLocale::c().toString(value, QStringLiteral("MM/dd/yyyy HH:mm:ss")) +
-           QLatin1String("','mm/dd/yyyy hh24:mi:ss')");
+    // Laid out by hand: a locale's date format is parsed anew for every value, and scripts
+    // write tens of thousands of them.
+    QString text = QStringLiteral("TO_DATE('MM/DD/YYYY HH:MI:SS','mm/dd/yyyy hh24:mi:ss')");
+    if (!value.isValid())
+        return text.remove(9, 19);
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (date.year() < 0 || date.year() > 9999)
+        return text.replace(9, 19, QLocale::c().toString(value, u"MM/dd/yyyy HH:mm:ss"));
+    const auto put = [&text](qsizetype at, int number, int digits) {
+        for (qsizetype i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = QChar(u'0' + number % 10);
+    };
+    put(9, date.month(), 2);
+    put(12, date.day(), 2);
+    put(15, date.year(), 4);
+    put(20, time.hour(), 2);
+    put(23, time.minute(), 2);
+    put(26, time.second(), 2);
+    return text;
 }
 
 TDoaLangQuery::TDoaLangQuery(QObject* parent) : TOracleDataSet(parent) {}

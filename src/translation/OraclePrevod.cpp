@@ -3,12 +3,15 @@
 #include "ConvertError.h"
 #include "DoaLangQuery.h"
 #include "ErrorDisplay.h"
+#include "OracleError.h"
 #include "OracleSession.h"
 #include "PlatformErrors.h"
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
+#include "Screen.h"
 #include "SharedProfiles.h"
 #include "TextTrim.h"
+#include "TransferCommands.h"
 #include "TranslationFiles.h"
 #include "TranslationLog.h"
 #include "TranslationStore.h"
@@ -67,8 +70,12 @@ TOraclePrevod::~TOraclePrevod() {
 
 void TOraclePrevod::SetTranslation(bool value) {
     translation_ = value;
-    if (value && !session_)
+    if (!value)
+        Screen().SetOnActiveFormChange({});
+    else if (!session_)
         ShowMessage(u"No Oracle session is defined."_s);
+    else
+        Screen().SetOnActiveFormChange([this](QObject* sender) { ActiveFormChange(sender); }, this);
 }
 
 std::unique_ptr<TranslationStore> TOraclePrevod::store() const {
@@ -77,11 +84,9 @@ std::unique_ptr<TranslationStore> TOraclePrevod::store() const {
     return std::make_unique<TranslationStore>(*session_);
 }
 
-int TOraclePrevod::colourSetting(TranslationStore& store, const QString& name,
+int TOraclePrevod::colourSetting(const LookupResult& setting, const QString& name,
                                  int defaultValue) const {
-    StatementValues values;
-    values.settingName = name;
-    const QString text = store.Find(StoreStatement::L7, values).value;
+    const QString& text = setting.value;
     try {
         return SettingToInt(text, defaultValue);
     } catch (const EConvertError& error) {
@@ -109,15 +114,39 @@ void TOraclePrevod::InitTranslationData() {
     SetWindowSize(settings.WindowSize);
     fullWindow_ = settings.FullWindow;
     if (const auto database = store()) {
+        // The language's description and the three colours, read together.
+        StatementValues language;
+        language.language = language_;
+        std::vector<std::pair<StoreStatement, StatementValues>> lookups{
+            {StoreStatement::L6, language}};
+        for (const QString& colour : {u"OZADJECOLOR"_s, u"OZADJEFONT"_s, u"CONTROLFONTCOLOR"_s}) {
+            StatementValues setting;
+            setting.settingName = colour;
+            lookups.emplace_back(StoreStatement::L7, setting);
+        }
+        const std::vector<LookupResult> found = database->FindEach(lookups);
+        SetLanguageText(found[0].value);
+        backColor_ = colourSetting(found[1], u"OZADJECOLOR"_s, 12632256);
+        backFontColor_ = colourSetting(found[2], u"OZADJEFONT"_s, 0);
+        controlFontColor_ = colourSetting(found[3], u"CONTROLFONTCOLOR"_s, 12632256);
+    }
+    CarryOutTransferCommands(*this);
+    if (importDone_ && onInitTranslation)
+        onInitTranslation(*this);
+    if (onInitTranslation)
+        onInitTranslation(*this);
+}
+
+void TOraclePrevod::UseLanguage(const QString& Code) {
+    QString path, error;
+    if (!LocalCopyPath(programName_, Code.toUpper(), path, error))
+        throw EOracleError(error);
+    SetLanguage(Code);
+    if (const auto database = store()) {
         StatementValues values;
         values.language = language_;
         SetLanguageText(database->Find(StoreStatement::L6, values).value);
-        backColor_ = colourSetting(*database, u"OZADJECOLOR"_s, 12632256);
-        backFontColor_ = colourSetting(*database, u"OZADJEFONT"_s, 0);
-        controlFontColor_ = colourSetting(*database, u"CONTROLFONTCOLOR"_s, 12632256);
     }
-    if (onInitTranslation)
-        onInitTranslation(*this);
 }
 
 bool TOraclePrevod::SetFormRecord(const QString& FormName) {
@@ -263,6 +292,8 @@ void TOraclePrevod::SetIniFile() {
         return;
     }
     localFile_ = SharedProfiles::Open(path);
+    // The copy is refreshed from the server whenever it is lost.
+    localFile_->SetDurability(FileDurability::Cache);
 }
 
 void TOraclePrevod::FreeIniFile() {
@@ -427,4 +458,40 @@ void TOraclePrevod::PrepareCustomTranslation(const QString& FormName, bool Witho
 
 void TOraclePrevod::CleanCustomTranslation() {
     FreeIniFile();
+}
+
+void TOraclePrevod::DeleteTranslations(const QStringList& Lines, ProfileFile& TransferFile) {
+    if (session_)
+        DeleteTranslationCommands(*session_, programName_, Lines, TransferFile);
+}
+
+void TOraclePrevod::ImportTranslations(const QStringList& Lines, ProfileFile& TransferFile) {
+    if (session_ && ImportTranslationCommands(*session_, Lines, TransferFile))
+        importDone_ = true;
+}
+
+bool TOraclePrevod::BrisiTitlePrevodForme(const QString& FormName) {
+    const auto database = store();
+    if (!database)
+        throw std::runtime_error("Oracle session is not defined.");
+    StatementValues values;
+    values.programName = programName_;
+    values.formName = FormName;
+    database->DeleteTitleTranslations(values);
+    session_->Commit();
+    return true;
+}
+
+void TOraclePrevod::OpenTranslationManager(const QString& FormName) {
+    SetFormRecord(FormName);
+    CreateTranslationManager();
+    ManagerForm->ShowTranslationList();
+}
+
+void TOraclePrevod::OpenTranslationManagerExecute(QObject*) {
+    OpenTranslationManager(currentForm_ ? currentForm_->objectName() : QString());
+}
+
+void TOraclePrevod::OpenConstantManagerExecute(QObject*) {
+    OpenTranslationManager(constantsUnit);
 }

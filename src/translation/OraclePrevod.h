@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,7 @@
 class ProfileFile;
 class TFPrevod;
 class TranslationStore;
+struct LookupResult;
 
 // The translation component: the user's language and switches from "Velmor.ini", the colours
 // from the database, single lookups from the local copy or the server, and in write mode the
@@ -64,8 +66,12 @@ public:
     TNotifyEvent onWriteConsTranslation;
     TNotifyEvent onInitTranslation;
 
-    // Reads the settings file and the colours, then fires onInitTranslation.
+    // Reads the settings file and the colours, carries out the pending transfer commands, then
+    // fires onInitTranslation (once more after an import that ran a statement).
     void InitTranslationData();
+    // Makes the code the language in use, with its description; "Velmor.ini" is not written.
+    // Throws when the code cannot name a local copy.
+    void UseLanguage(const QString& Code);
     // The settings dialog; writes the language and both switches into "Velmor.ini". False when
     // anything failed.
     bool Settings();
@@ -107,6 +113,34 @@ public:
     // Closes the unit PrepareCustomTranslation opened.
     void CleanCustomTranslation();
 
+    // The handler of the screen's active-form notification: translates the form that became
+    // active once, with write mode suspended; in write mode gives it the five shortcuts. The
+    // sender is the screen, or the form itself.
+    void ActiveFormChange(QObject* Sender);
+    // Walks a form or frame: every component it owns gets its colours and its translated texts;
+    // the form's Tag becomes -1 unless the user stopped the walk.
+    void FormTranslation(QWidget* Component);
+    // Applies the colour scheme to one visual control when UseColors is on.
+    void HandleControlColor(QObject* Component);
+    // The explicit walk of a form (the sender when it is one, else the active form) with write
+    // mode as set: every text without a translation is recorded and asked for.
+    void TranslateActiveFormExecute(QObject* Sender = nullptr);
+    // Carries out the delete commands of the transfer settings file's lines.
+    void DeleteTranslations(const QStringList& Lines, ProfileFile& TransferFile);
+    // Carries out the import commands of the transfer settings file's lines; ImportDone becomes
+    // true when a statement ran.
+    void ImportTranslations(const QStringList& Lines, ProfileFile& TransferFile);
+    // Deletes the "Title" translations of every language of the program's unit of that name and
+    // commits; throws when the delete fails.
+    bool BrisiTitlePrevodForme(const QString& FormName);
+    // Selects the unit of that name (in write mode creates it) and shows the manager's list of
+    // its entries; the window releases itself when it closes.
+    void OpenTranslationManager(const QString& FormName);
+    // The list of the unit of the form last translated (Ctrl+Shift+Alt+M in write mode).
+    void OpenTranslationManagerExecute(QObject* Sender = nullptr);
+    // The list of the constants unit "ResourceString" (Ctrl+Shift+Alt+K in write mode).
+    void OpenConstantManagerExecute(QObject* Sender = nullptr);
+
     // Internal state, read by the form walk and the tests.
     const QString& OrgId() const { return orgId_; }
     bool FullWindow() const { return fullWindow_; }
@@ -127,13 +161,24 @@ private:
     // The store on the session; null without one.
     std::unique_ptr<TranslationStore> store() const;
     // A colour of S_NASTAVITVE, its default when missing or not an integer.
-    int colourSetting(TranslationStore& store, const QString& name, int defaultValue) const;
+    int colourSetting(const LookupResult& setting, const QString& name, int defaultValue) const;
     // Opens the local copy, creating LNG/ first when asked.
     void openLocalCopy(bool createFolder);
     // Checks whether the open copy of the current unit may be read.
     void checkLocalCopy();
     // Asks for the entry's translation; the source text when the prompt did not show.
     QString askTranslation(const QString& Name, const QString& Text);
+    // The form a handler was called for: the sender when it is a form, else the active form.
+    static QWidget* formOf(QObject* sender);
+    // Gives the form the five write-mode shortcuts, once.
+    void attachWriteModeActions(QWidget* form);
+    // The form's colours and font (the form rule of the colour scheme).
+    void applyFormColors(QWidget* form) const;
+    // The first matching rule of the walk for one component of the Tag given; prefix names the
+    // frame.
+    void translateComponent(QObject* component, int tag, const QString& prefix);
+    // A frame walked as a unit of its own, the enclosing form's unit given back afterwards.
+    void translateFrame(QWidget* frame);
 
     bool active_ = true;
     QString language_;
@@ -162,7 +207,12 @@ private:
     int backFontColor_ = 0;
     int controlFontColor_ = 0;
     bool abortRequested_ = false;
+    // The walk running is the explicit one: a frame's copy then counts as stale.
+    bool explicitWalk_ = false;
 };
+
+// True for a frame: a reusable container that owns its components.
+bool IsFrame(const QObject* Component);
 
 // The one translation manager window the component has created and not yet released.
 extern QPointer<TFPrevod> ManagerForm;

@@ -4,7 +4,9 @@
 #include "ProgramFolder.h"
 #include "SharedProfiles.h"
 #include "TextLines.h"
+#include "TraceFile.h"
 #include "TranslationLog.h"
+#include "TranslationScript.h"
 
 #include <QTime>
 
@@ -131,9 +133,10 @@ bool RecordFormTime(const QString& formName, qint64 elapsedMs, QString& error) {
     else
         lines << line;
     const QString lineEnd = decoded.crlf ? u"\r\n"_s : u"\n"_s;
-    return ReplaceTextFile(path, (lines.join(lineEnd) + lineEnd).toUtf8(), error);
+    // A log of timings: written in place, the fast way.
+    return WriteTraceFile(path, (lines.join(lineEnd) + lineEnd).toUtf8(), TraceFolder::Own, error);
 }
 
 QString ImportLogPath(const QString& scriptName) {
-    return inProgramFolder(scriptName + ".log"_L1);
+    return ScriptPath(scriptName) + ".log"_L1;
 }

@@ -66,5 +66,5 @@ QString ScriptFile(const QString& key);
 // with an error naming the file.
 [[nodiscard]] bool RecordFormTime(const QString& formName, qint64 elapsedMs, QString& error);
 
-// Program folder + script name + ".log": the error log of an imported script.
+// The script's path (ScriptPath) + ".log": the error log of an imported script.
 QString ImportLogPath(const QString& scriptName);

@@ -73,24 +73,63 @@ void AppendLineToFile(const QString& path, const QString& line) {
 
 TranslationStore::TranslationStore(TOracleSession& session) : session_(session) {}
 
+namespace {
+
+// A lookup's result from its rows.
+LookupResult lookupResult(const ResultSet& rows) {
+    LookupResult result;
+    if (rows.rowCount() == 0 || rows.fields.empty()) {
+        result.outcome = LookupOutcome::NoRow;
+        return result;
+    }
+    result.outcome = LookupOutcome::Row;
+    result.value = FieldValue::toText(rows.value(0, 0), rows.fields.front().kind);
+    return result;
+}
+
+} // namespace
+
 LookupResult TranslationStore::Lookup(const QString& table, const QString& column,
                                       const QString& condition) {
     const QString sql = selectText(table, column, condition);
     WriteTrace(TracePaths::LastLookup(), {sql}, TraceFolder::Own);
-    LookupResult result;
     try {
-        const ResultSet rows = session_.Execute(sql);
-        if (rows.rowCount() == 0 || rows.fields.empty()) {
-            result.outcome = LookupOutcome::NoRow;
-            return result;
-        }
-        result.outcome = LookupOutcome::Row;
-        result.value = FieldValue::toText(rows.value(0, 0), rows.fields.front().kind);
+        return lookupResult(session_.Execute(sql));
     } catch (const std::exception& error) {
-        result.outcome = LookupOutcome::Failure;
-        result.error = errorText(error);
+        return {LookupOutcome::Failure, QString(), errorText(error)};
     }
-    return result;
+}
+
+std::vector<LookupResult>
+TranslationStore::FindEach(const std::vector<std::pair<StoreStatement, StatementValues>>& lookups) {
+    std::vector<LookupResult> results(lookups.size());
+    QStringList sqls;
+    std::vector<size_t> composed;
+    for (size_t i = 0; i < lookups.size(); ++i) {
+        try {
+            const CatalogueStatement lookup =
+                ComposeStatement(lookups[i].first, lookups[i].second).front();
+            sqls << selectText(lookup.table, lookup.column, lookup.condition);
+            composed.push_back(i);
+        } catch (const EIdError& error) {
+            results[i] = {LookupOutcome::Failure, QString(), error.message()};
+        }
+    }
+    // The trace holds the last lookup, as after the same lookups one by one.
+    if (!sqls.isEmpty())
+        WriteTrace(TracePaths::LastLookup(), {sqls.back()}, TraceFolder::Own);
+    try {
+        const std::vector<StatementOutcome> outcomes = session_.ExecuteEach(sqls);
+        for (size_t k = 0; k < composed.size(); ++k)
+            results[composed[k]] =
+                outcomes[k].error
+                    ? LookupResult{LookupOutcome::Failure, QString(), errorText(*outcomes[k].error)}
+                    : lookupResult(outcomes[k].result);
+    } catch (const std::exception& error) {
+        for (size_t i : composed)
+            results[i] = {LookupOutcome::Failure, QString(), errorText(error)};
+    }
+    return results;
 }
 
 QString TranslationStore::LookupValue(const QString& table, const QString& column,

@@ -66,6 +66,9 @@ public:
 
     // Runs a lookup of the catalogue (L1 to L10); an id that is not an integer is a failure.
     LookupResult Find(StoreStatement statement, const StatementValues& values);
+    // Runs independent lookups as Find does, sent to the database together; one result each.
+    std::vector<LookupResult>
+    FindEach(const std::vector<std::pair<StoreStatement, StatementValues>>& lookups);
     // Draws a new id from the statement's counter (Prevod_forme for I1, Prevod_org for I2,
     // Prevod_data for I3), runs the insert in a plain query and commits; returns the new id.
     // Throws EIdError, inserting nothing, for an id that is not a plain integer, and the

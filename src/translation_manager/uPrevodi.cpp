@@ -14,17 +14,26 @@
 #include "OracleDataSet.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
+#include "ProfileFile.h"
+#include "ProgramFolder.h"
+#include "SharedProfiles.h"
 #include "StatusBar.h"
+#include "TranslationFiles.h"
+#include "TranslationScript.h"
 #include "TranslationStatements.h"
 #include "UserInteraction.h"
 #include "ui_uPrevodi.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +55,36 @@ const QStringList listStatement{
     u"a.id_prevoda=:FORMA and "_s,
     u"a.koda_jezika=:JEZIK and"_s,
     u"a.Translated=:TRANS"_s};
+
+// The initial name of the "To file:" edit.
+const QString initialScriptName = u"Translations.sql"_s;
+const QString allForms = u"ALL FORMS"_s;
+const QString currentForm = u"CURRENT FORM"_s;
+const QString transferTranslations = u"TRANSFER TRANSLATIONS"_s;
+
+// An information message with OK, or a question with Yes and No: the modal result.
+int messageDialog(const QString& text, DialogKind kind, DialogButtons buttons) {
+    UserRequest request;
+    request.kind = UserRequest::Kind::MessageDialog;
+    request.text = text;
+    request.dialogKind = kind;
+    request.buttons = buttons;
+    return AskUser(request).modalResult;
+}
+
+// The field a sort by the list's column title orders by, from ListOrder's "alias.FIELD".
+QString sortedField(const QString& order) {
+    return order.isEmpty() ? QString() : order.section(u'.', -1);
+}
+
+// The local copy of the program's translations in the language; throws when it is refused.
+std::shared_ptr<ProfileFile> localCopy(const QString& program, const QString& language) {
+    QString error;
+    std::shared_ptr<ProfileFile> copy = OpenLocalCopy(program, language, error);
+    if (!copy)
+        throw std::runtime_error(error.toStdString());
+    return copy;
+}
 
 } // namespace
 
@@ -129,12 +168,18 @@ void TFPrevod::setUpComponents() {
 
     TDBGrid& list = *ui.DBGrid1;
     list.SetReadOnly(true);
-    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.SetRowSelect(true);
+    list.SetRowIndicator(true);
+    list.horizontalHeader()->setSectionsClickable(true);
+    list.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     list.SetDataSource(DSLQ);
-    list.setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* deleteTranslation = new QAction(u"Delete translation"_s, &list);
-    deleteTranslation->setObjectName(u"DeleteTranslation1"_s);
-    list.addAction(deleteTranslation);
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    popupMenu2_ = new QMenu(&list);
+    popupMenu2_->setObjectName(u"PopupMenu2"_s);
+    popupMenu2_->addAction(u"Delete translation"_s)->setObjectName(u"Deletetranslation1"_s);
+    // Drop-down lists start without a selection; the transfer check box gives the defaults.
+    ui.CBForm->setCurrentIndex(-1);
+    ui.CBCommand->setCurrentIndex(-1);
 
     ui.SB->SetPanels({{u"Language:"_s, 60},
                       {QString(), 320},
@@ -172,6 +217,24 @@ void TFPrevod::connectHandlers() {
     ConnectHandler(ui.BUpdate, &QPushButton::clicked, this, &TFPrevod::BUpdateClick);
     ConnectHandler(ui.bLngOk, &QPushButton::clicked, this, &TFPrevod::bLngOkClick);
     ConnectHandler(ui.bLngCancel, &QPushButton::clicked, this, &TFPrevod::bLngCancelClick);
+    for (QToolButton* toggle : {ui.SBUt, ui.SBTransl})
+        ConnectHandler(toggle, &QToolButton::clicked, this, [this, toggle] { SBUtClick(toggle); });
+    ConnectHandler(ui.DBGrid1, &TDBGrid::ColumnClick, this, &TFPrevod::DBGrid1TitleBtnClick);
+    ConnectHandler(ui.DBGrid1, &TDBGrid::DblClick, this, &TFPrevod::DBGrid1DblClick);
+    ConnectHandler(ui.BTranslate, &QPushButton::clicked, this, [this] { BTranslateClick(); });
+    ConnectHandler(ui.DBGrid1, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& at) {
+                       popupMenu2_->popup(ui_->DBGrid1->viewport()->mapToGlobal(at));
+                   });
+    ConnectHandler(popupMenu2_, &QMenu::aboutToShow, this, &TFPrevod::PopupMenu2Popup);
+    ConnectHandler(popupMenu2_->actions().constFirst(), &QAction::triggered, this,
+                   [this] { Deletetranslation1Click(); });
+    ConnectHandler(ui.BClearForm, &QPushButton::clicked, this, [this] { BClearFormClick(); });
+    ConnectHandler(ui.CBInstall, &QCheckBox::clicked, this, [this] { CBInstallClick(); });
+    ConnectHandler(ui.BApplyCommand, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectHandler(ui.BCancelCommand, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ConnectHandler(ui.BGenerate, &QPushButton::clicked, this, [this] { BGenerateClick(); });
+    ConnectHandler(ui.SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     // Activation: every end of a modal window of the library shown over this one.
     ConnectHandler(&ModalWindows::instance(), &ModalWindows::ended, this, [this] {
         if (isVisible() && QApplication::activeModalWidget() == this)
@@ -187,9 +250,9 @@ void TFPrevod::addActions() {
                   [this] { CancelAndEndExecute(); });
     actions_->Add(u"AUseSugg"_s, {Qt::Key_F10}, [this] { DBGrid3DblClick(); });
     actions_->Add(u"AOnlyCreateTransl"_s, {Qt::Key_F4}, [this] { AOnlyCreateTranslExecute(); });
-    // Opening the list's entry comes with the list page; on every page Enter is consumed, so the
-    // memos never receive a line break.
-    actions_->Add(u"ATranslate"_s, {Qt::Key_Return, Qt::Key_Enter}, [] {});
+    // Enter opens the list's entry; on every other page it is consumed, so the memos never
+    // receive a line break.
+    actions_->Add(u"ATranslate"_s, {Qt::Key_Return, Qt::Key_Enter}, [this] { BTranslateClick(); });
     actions_->Add(u"ASave"_s, {Qt::Key_F12}, [this] { ASaveExecute(); });
     actions_->Add(u"ShowClear"_s, {Qt::ControlModifier | Qt::AltModifier | Qt::Key_D},
                   [this] { ShowClearExecute(); });
@@ -365,9 +428,12 @@ void TFPrevod::SaveExecute() {
     executeCommitted("update prevod_forme set dt_change=SYSDATE where id_prevoda="_L1 + FormId);
     Saved = true;
     if (FromList) {
-        // Back to the list; its refresh comes with the list page.
         ui.PC->setCurrentWidget(ui.TSTransList);
         FromList = false;
+        const QString name =
+            LQ->Active() && !LQ->IsEmpty() ? LQ->FieldByName(u"NAME").AsString() : QString();
+        SBUtClick();
+        locateListRow(name);
         if (CurrentForm)
             ComponentModel::SetTag(CurrentForm, 0);
         ui.DBGrid1->setFocus();
@@ -521,4 +587,191 @@ void TFPrevod::bLngOkClick() {
 
 void TFPrevod::bLngCancelClick() {
     done(mrCancel);
+}
+
+void TFPrevod::ShowTranslationList() {
+    Ui::TFPrevod& ui = *ui_;
+    LQ->SetSession(Session);
+    ui.SBUt->setChecked(true);
+    SBUtClick();
+    ui.PFormList->setText(QueryValue(u"prevod_forme"_s, u"FormName"_s, "Id_Prevoda="_L1 + FormId));
+    ui.PC->setCurrentWidget(ui.TSTransList);
+    ui.SB1->SetPanelText(1, LanguageCode + u' ' + LanguageText);
+    showModal();
+    FromList = false;
+}
+
+void TFPrevod::SBUtClick(QObject* Sender) {
+    if (Sender)
+        ListOrder.clear();
+    LQ->Close();
+    LQ->SQL() = QStringList{ListSql, ListOrder};
+    LQ->SetVariable(u"FORMA"_s,
+                    IsPlainInteger(FormId) ? QVariant(FormId.toLongLong()) : QVariant());
+    LQ->SetVariable(u"JEZIK"_s, LanguageCode);
+    LQ->SetVariable(u"TRANS"_s, ui_->SBUt->isChecked() ? u"N"_s : u"Y"_s);
+    LQ->Open();
+    SetupListColumn();
+}
+
+void TFPrevod::SetupListColumn() {
+    TDBGrid& list = *ui_->DBGrid1;
+    list.SetColumns({{u"NAME"_s, u"Name"_s, list.DisplayWidth(15)},
+                     {u"ORGTEXT"_s, u"Org. text"_s, list.DisplayWidth(25)},
+                     {u"TRANSLTEXT"_s, u"Transl. text"_s, list.DisplayWidth(25)},
+                     {u"ID_PREVOD_ORG"_s, u"Id"_s, list.DisplayWidth(5)}});
+    list.SetSortedField(sortedField(ListOrder));
+}
+
+void TFPrevod::DBGrid1TitleBtnClick(const QString& FieldName) {
+    const bool original = FieldName.compare(u"ORGTEXT"_s, Qt::CaseInsensitive) == 0 ||
+                          FieldName.compare(u"ID_PREVOD_ORG"_s, Qt::CaseInsensitive) == 0;
+    ListOrder = " ORDER BY "_L1 + (original ? "b."_L1 : "a."_L1) + FieldName;
+    SBUtClick();
+}
+
+void TFPrevod::locateListRow(const QString& name) {
+    if (!LQ->Active() || LQ->IsEmpty())
+        return;
+    // The rows are compared where they are held, so the grid follows one move only.
+    const int field = LQ->FieldByName(u"NAME").Index();
+    for (int row = 0; row < LQ->RecordCount(); ++row) {
+        if (LQ->DisplayText(row, field).compare(name, Qt::CaseInsensitive) == 0) {
+            LQ->SetRecNo(row + 1);
+            return;
+        }
+    }
+    LQ->Last();
+}
+
+void TFPrevod::BTranslateClick() {
+    if (!onPage(ui_->TSTransList) || !LQ->Active() || LQ->IsEmpty())
+        return;
+    FromList = true;
+    bool end = false;
+    bool onlyCreate = false;
+    QString result;
+    AskTranslation(LQ->FieldByName(u"NAME").AsString(), end, result, onlyCreate);
+    // An entry gone since the list was read is not shown: the list stays, and so does Esc's
+    // meaning.
+    if (onPage(ui_->TSTransList))
+        FromList = false;
+}
+
+void TFPrevod::DBGrid1DblClick() {
+    actions_->Execute(u"ATranslate"_s);
+}
+
+void TFPrevod::PopupMenu2Popup() {
+    popupMenu2_->actions().constFirst()->setEnabled(true);
+}
+
+void TFPrevod::BGenerateClick() {
+    Ui::TFPrevod& ui = *ui_;
+    if (!Session)
+        throw std::runtime_error("No connection detected.");
+    const QString path = ScriptPath(ui.EFile->text());
+    TranslationScript script(*Session);
+    if (ui.CBForm->currentText() == allForms)
+        script.WriteAllForms(path);
+    else
+        script.WriteForm(path, ProgramName, ui.PFormList->text());
+}
+
+void TFPrevod::SpeedButton1Click() {
+    const QString name = ui_->EFile->text();
+    UserRequest request;
+    request.kind = UserRequest::Kind::SaveFile;
+    request.caption = u"Save translations to:"_s;
+    request.value = name == initialScriptName ? ProgramFolder() : ScriptPath(name);
+    request.filter = u"Sql (*.sql);;All files (*.*)"_s;
+    request.defaultSuffix = u"sql"_s;
+    const UserAnswer answer = AskUser(request);
+    if (answer.modalResult != mrOk || answer.text.isEmpty())
+        return;
+    ui_->EFile->setText(QFileInfo(answer.text).fileName());
+}
+
+void TFPrevod::Deletetranslation1Click() {
+    if (!LQ->Active() || LQ->IsEmpty())
+        return;
+    const QString id = LQ->FieldByName(u"ID_PREVOD_ORG").AsString();
+    if (!IsPlainInteger(id))
+        return;
+    const QString name = LQ->FieldByName(u"NAME").AsString();
+    executeCommitted("delete from prevod_data where id_prevod_org="_L1 + id);
+    executeCommitted("delete from prevod_org where id_prevod_org="_L1 + id);
+    // Every copy of the unit elsewhere is stale now, as after a Save.
+    StatementValues unit;
+    unit.unitId = FormId;
+    executeCommitted(ComposeStatement(StoreStatement::U1, unit).front().text.join(u'\n'));
+    const std::shared_ptr<ProfileFile> copy = localCopy(ProgramName, LanguageCode);
+    copy->DeleteKey(ui_->PFormList->text(), name);
+    ReleaseLocalCopy(*copy);
+    SBUtClick();
+}
+
+void TFPrevod::BClearFormClick() {
+    const auto hide = qScopeGuard([this] { ui_->BClearForm->hide(); });
+    for (const char* table : {"prevod_data", "prevod_org", "prevod_forme"})
+        executeCommitted("delete from "_L1 + QLatin1String(table) + " where id_prevoda="_L1 +
+                         FormId);
+    const std::shared_ptr<ProfileFile> copy = localCopy(ProgramName, LanguageCode);
+    copy->EraseSection(ui_->PFormList->text());
+    ReleaseLocalCopy(*copy);
+    FormId.clear();
+    done(mrCancel);
+}
+
+void TFPrevod::CBInstallClick() {
+    Ui::TFPrevod& ui = *ui_;
+    ui.PTransfer->setVisible(ui.CBInstall->isChecked());
+    if (ui.CBForm->currentIndex() < 0)
+        ui.CBForm->setCurrentIndex(ui.CBForm->findText(currentForm));
+    if (ui.CBCommand->currentIndex() < 0)
+        ui.CBCommand->setCurrentIndex(ui.CBCommand->findText(transferTranslations));
+}
+
+bool TFPrevod::transferCommand(QString& section, QString& key) const {
+    const Ui::TFPrevod& ui = *ui_;
+    if (ui.CBForm->currentIndex() < 0 || ui.CBCommand->currentIndex() < 0)
+        return false;
+    key = ui.CBForm->currentText() == allForms ? u"ALL"_s : ui.PFormList->text().toUpper();
+    section = ui.CBCommand->currentText() == transferTranslations ? TransferSettings::Import
+                                                                  : TransferSettings::Delete;
+    return true;
+}
+
+void TFPrevod::Button1Click() {
+    QString section;
+    QString key;
+    if (!transferCommand(section, key))
+        return;
+    WriteTransferSetting(section, key, u"1"_s);
+    if (section == TransferSettings::Delete) {
+        messageDialog(u"Success"_s, DialogKind::Information, DialogButton::OK);
+        return;
+    }
+    WriteTransferSetting(TransferSettings::Files, key, ui_->EFile->text());
+    if (messageDialog(u"Generate sql file?"_s, DialogKind::Question,
+                      DialogButton::Yes | DialogButton::No) != mrYes)
+        return;
+    BGenerateClick();
+    messageDialog(u"Success"_s, DialogKind::Information, DialogButton::OK);
+}
+
+void TFPrevod::Button2Click() {
+    QString section;
+    QString key;
+    if (!transferCommand(section, key))
+        return;
+    WriteTransferSetting(section, key, u"0"_s);
+    messageDialog(u"Success"_s, DialogKind::Information, DialogButton::OK);
+}
+
+void TFPrevod::WriteTransferSetting(const QString& Section, const QString& Key,
+                                    const QString& Value) {
+    const std::shared_ptr<ProfileFile> file = SharedProfiles::Open(TransferSettings::Path());
+    if (!file->WriteString(Section, Key, Value) || !SharedProfiles::Release(*file))
+        throw std::runtime_error(file->ErrorString().toStdString());
 }

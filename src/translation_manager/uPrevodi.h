@@ -7,6 +7,7 @@
 #include <memory>
 
 class QComboBox;
+class QMenu;
 class TActionList;
 class TDataSource;
 class TDoaLangQuery;
@@ -78,6 +79,37 @@ public:
                             const QString& TextColumn, const QString& OrderBy,
                             const QString& Condition);
 
+    // The entry list of the form record FormId, shown modally until the window closes.
+    void ShowTranslationList();
+    // The list's four columns: titles, widths in characters, the sort indicator.
+    void SetupListColumn();
+    // The list anew; a toggle button's press (a Sender) empties ListOrder first, code keeps it.
+    void SBUtClick(QObject* Sender = nullptr);
+    // The list sorted ascending by the field of the clicked column title.
+    void DBGrid1TitleBtnClick(const QString& FieldName);
+    // Opens the current entry on the translation page, on the list page with a row only.
+    void BTranslateClick();
+    // Runs ATranslate.
+    void DBGrid1DblClick();
+    // Enables "Delete translation".
+    void PopupMenu2Popup();
+    // The script of all forms or of the list's form, appended to the "To file:" file.
+    void BGenerateClick();
+    // The save dialog; the chosen file's name, without its folder, goes into "To file:".
+    void SpeedButton1Click();
+    // Deletes the current entry in every language and from the local copy; stamps the unit.
+    void Deletetranslation1Click();
+    // Deletes every row of the form record and its section of the local copy, and closes.
+    void BClearFormClick();
+    // Shows the transfer panel while checked; gives the combo boxes their defaults.
+    void CBInstallClick();
+    // "Apply command": writes the command, with the script for a transfer.
+    void Button1Click();
+    // "Cancel command": withdraws the command.
+    void Button2Click();
+    // Writes one value into the transfer settings file; throws naming the file when it fails.
+    void WriteTransferSetting(const QString& Section, const QString& Key, const QString& Value);
+
     void FormCreate();
     void FormActivate();
     void FormClose();
@@ -114,9 +146,15 @@ private:
     void writeLanguage(TOracleQuery& statement);
     // Executes a changing statement on oQ and commits.
     void executeCommitted(const QString& statement);
+    // Makes the first row whose name equals this one, ignoring case, the current one, else the
+    // last row.
+    void locateListRow(const QString& name);
+    // The section and key of the transfer panel's command; false without both selections.
+    bool transferCommand(QString& section, QString& key) const;
 
     std::unique_ptr<Ui::TFPrevod> ui_;
     TActionList* const actions_;
+    QMenu* popupMenu2_ = nullptr;
     bool inModalLoop_ = false;
     bool releasePending_ = false;
 };

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -49,11 +50,21 @@ private slots:
     void badInput();
     void documentFromDemo();
     void translationSettingsWithoutWindow();
+    void translationsImport_data();
+    void translationsImport();
+    void translationsExportThenImportElsewhere();
+    void translationUnits_data();
+    void translationUnits();
     void wordProcessorReadsEveryValue_data();
     void wordProcessorReadsEveryValue();
     void documentFailures_data();
     void documentFailures();
     void batchFromParameterFile();
+    void parallelBatch_data();
+    void parallelBatch();
+    void archiveAlikeForAnyJobs();
+    void ctrlCStopsBatch_data();
+    void ctrlCStopsBatch();
     void badTemplates_data();
     void badTemplates();
     void archiveEntries_data();
@@ -68,6 +79,8 @@ private slots:
 
 private:
     void checkArchive(const QStringList& folders);
+    void checkBatchArchive(const QString& folder, const QList<int>& lines, int customers);
+    QString writeLines(int count);
     struct Result {
         int status;
         QString out;
@@ -261,10 +274,22 @@ void tst_App::badInput_data() {
     QTest::newRow("letters of an unknown customer")
         << QStringList{"letters", "--db", "DEMO", "--customer", "999"} << 1
         << "customer 999 does not exist (no row in KUPCI)";
+    QTest::newRow("letters in an unknown language")
+        << QStringList{"letters", "--db", "DEMO", "--customer", "1", "--language", "xx"} << 2
+        << "unknown language 'xx'; known: CRO, ENG, SLO\nTry 'sorvi letters --help'.";
+    QTest::newRow("write mode without a language")
+        << QStringList{"templates", "--db", "DEMO", "--write-mode"} << 2
+        << "--write-mode and --colors need --language";
     QTest::newRow("no translations subcommand") << QStringList{"translations"} << 2 << "settings";
     QTest::newRow("switch neither on nor off")
         << QStringList{"translations", "settings", "--translate", "yes"} << 2
         << "--translate takes on or off, not 'yes'\nUsage: sorvi translations settings";
+    QTest::newRow("import without a script")
+        << QStringList{"translations", "import", "--db", "EMPTY"} << 2
+        << "the script FILE is missing";
+    QTest::newRow("import of a missing script")
+        << QStringList{"translations", "import", "--db", "EMPTY", "/nonexistent/T.sql"} << 1
+        << "no script /nonexistent/T.sql";
     QTest::newRow("unknown settings option")
         << QStringList{"translations", "settings", "--colour", "red"} << 2
         << "Usage: sorvi translations settings [--db URL]";
@@ -314,6 +339,164 @@ void tst_App::translationSettingsWithoutWindow() {
              qPrintable(result.err));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().contains("LANGUAGE=CRO\r\nWRITE.TRANS=1\r\n[OTHER]"));
+}
+
+void tst_App::translationsImport_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("next"); // the id Prevod_data hands out next
+    QTest::newRow("every statement runs")
+        << QByteArray("Insert into prevod_forme (ID_PREVODA,FORMNAME,PROGRAMNAME,DT_CHANGE) "
+                      "values (7,'TForm3','SORVI',NULL);\r\n"
+                      "Insert into prevod_org (ID_PREVODA,ID_PREVOD_ORG,NAME,ORGTEXT) values "
+                      "(7,8,'Title','Opomini');\r\n"
+                      "Insert into prevod_data (ID_PREVODA,ID_PREVOD_ORG,ID_PREVOD_DATA,NAME,"
+                      "TRANSLTEXT,TRANSLATED,KODA_JEZIKA) values "
+                      "(7,8,90,'Title','Reminders','Y','ENG');\r\n")
+        << 0 << "3 statements run, 0 failed\n"
+        << "91";
+    QTest::newRow("a failing statement")
+        << QByteArray("Insert into prevod_forme (ID_PREVODA,FORMNAME,PROGRAMNAME) values "
+                      "(7,'TForm3','SORVI');\n"
+                      "Insert into prevod_forme (ID_PREVODA,FORMNAME,PROGRAMNAME) values "
+                      "(7,'TForm3','SORVI');\n")
+        << 1 << "1 statements run, 1 failed\n"
+        << "";
+}
+
+void tst_App::translationsImport() {
+    QFETCH(QByteArray, script);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, next);
+    const QString url = database_->url();
+    QVERIFY(sorvi({"init", "--db", url}).status == 0);
+    const QString path = database_->folder() + "/Prevodi.sql";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    const Result result =
+        sorvi({"translations", "import", "--db", url, "--home", database_->folder(), path});
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QCOMPARE(QFile::exists(path + ".log"), status != 0);
+    if (status != 0)
+        QVERIFY2(result.err.contains("1 statements failed; they and their messages are in " + path +
+                                     ".log"),
+                 qPrintable(result.err));
+    auto session = database_->connect();
+    auto counter = run(*session, "SELECT STEVEC FROM S_KLJUCI WHERE IDKLJUC='Prevod_data'");
+    QCOMPARE(counter->Eof() ? QString() : counter->FieldAsString(0), next);
+}
+
+// Translations of a demo office: TForm3 with two entries, ResourceString with one.
+static void addTranslations(TOracleSession& session) {
+    run(session, "INSERT INTO PREVOD_FORME VALUES (3, 'TForm3', 'SORVI', NULL)");
+    run(session, "INSERT INTO PREVOD_FORME VALUES (4, 'ResourceString', 'SORVI', NULL)");
+    run(session, "INSERT INTO PREVOD_FORME VALUES (5, 'TForm3', 'VELMOR', NULL)");
+    run(session, "INSERT INTO PREVOD_ORG VALUES (3, 30, 'Title', 'Opomini')");
+    run(session, "INSERT INTO PREVOD_ORG VALUES (3, 31, 'btnZapri', 'Zapri')");
+    run(session, "INSERT INTO PREVOD_ORG VALUES (4, 40, 'sNapaka', 'Napaka: ''%s''')");
+    run(session, "INSERT INTO PREVOD_DATA VALUES (3, 30, 300, 'Title', 'Reminders', 'Y', 'ENG')");
+    run(session, "INSERT INTO PREVOD_DATA VALUES (3, 31, 301, 'btnZapri', 'Zapri', 'N', 'ENG')");
+    run(session, "INSERT INTO PREVOD_DATA VALUES (3, 30, 302, 'Title', 'Opomene', 'Y', 'CRO')");
+    run(session, "INSERT INTO PREVOD_DATA VALUES (4, 40, 400, 'sNapaka', 'Error: ''%s''', 'Y', "
+                 "'ENG')");
+    session.Commit();
+}
+
+void tst_App::translationsExportThenImportElsewhere() {
+    const QString url = database_->url();
+    QVERIFY(sorvi({"init", "--db", url}).status == 0);
+    addTranslations(*database_->connect());
+    const QString script = database_->folder() + "/TForm3.sql";
+    Result result = sorvi({"translations", "export", "--db", url, "--home", database_->folder(),
+                           "--form", "tform3", script});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(result.out, "prevod_forme: 1 rows\nprevod_org: 2 rows\nprevod_data: 3 rows\nScript: " +
+                             script + "\n");
+    result = sorvi({"translations", "export", "--db", url, "--form", "TForm9", script});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains("TForm9"), qPrintable(result.err));
+
+    TestDatabase other;
+    QVERIFY(sorvi({"init", "--db", other.url()}).status == 0);
+    result =
+        sorvi({"translations", "import", "--db", other.url(), "--home", other.folder(), script});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(result.out, QStringLiteral("6 statements run, 0 failed\n"));
+    auto rows = run(*other.connect(), "SELECT f.FORMNAME, o.NAME, d.KODA_JEZIKA, d.TRANSLTEXT "
+                                      "FROM PREVOD_FORME f, PREVOD_ORG o, PREVOD_DATA d "
+                                      "WHERE o.ID_PREVODA = f.ID_PREVODA AND d.ID_PREVOD_ORG = "
+                                      "o.ID_PREVOD_ORG ORDER BY d.ID_PREVOD_DATA");
+    QStringList imported;
+    for (; !rows->Eof(); rows->Next())
+        imported << QStringList{rows->FieldAsString(0), rows->FieldAsString(1),
+                                rows->FieldAsString(2), rows->FieldAsString(3)}
+                        .join('|');
+    QCOMPARE(imported, (QStringList{"TForm3|Title|ENG|Reminders", "TForm3|btnZapri|ENG|Zapri",
+                                    "TForm3|Title|CRO|Opomene"}));
+    // The imported unit is listed at the other installation.
+    result = sorvi({"translations", "--db", other.url()});
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QStringLiteral("Units of SORVI: entries, and per language finished "
+                                        "translations/rows\n"
+                                        "  TForm3      2 entries   CRO 1/1   ENG 1/2\n"));
+}
+
+void tst_App::translationUnits_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("the units of SORVI")
+        << QStringList{} << 2
+        << "Units of SORVI: entries, and per language finished translations/rows\n"
+           "  ResourceString      1 entries   ENG 1/1\n"
+           "  TForm3              2 entries   CRO 1/1   ENG 1/2\n"
+        << "Usage: sorvi translations [--form NAME | --constants]";
+    QTest::newRow("another program")
+        << QStringList{"--program", "velmor"} << 2
+        << "Units of VELMOR: entries, and per language finished translations/rows\n"
+           "  TForm3      0 entries\n"
+        << "Usage: sorvi translations";
+    QTest::newRow("a program without units")
+        << QStringList{"--program", "OTHER"} << 2 << "OTHER has no translation units.\n"
+        << "Usage: sorvi translations";
+    QTest::newRow("a unit that does not exist")
+        << QStringList{"--form", "TForm9"} << 1 << ""
+        << "sorvi translations: SORVI has no unit 'TForm9'; its units: ResourceString, TForm3\n";
+    QTest::newRow("no constants unit")
+        << QStringList{"--constants", "--program", "VELMOR"} << 1 << ""
+        << "VELMOR has no unit 'ResourceString'; its units: TForm3\n";
+    QTest::newRow("two units") << QStringList{"--form", "TForm3", "--constants"} << 2 << ""
+                               << "--form and --constants name two units; give one";
+    QTest::newRow("an unknown language")
+        << QStringList{"--form", "TForm3", "--language", "DE"} << 2 << ""
+        << "unknown language 'DE'; known: CRO, ENG, SLO";
+    QTest::newRow("an unknown subcommand") << QStringList{"print"} << 2 << ""
+                                           << "unknown subcommand 'print'";
+}
+
+void tst_App::translationUnits() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString url = database_->url();
+    // An office with its languages and the translations below, without the demo's windows.
+    QVERIFY(sorvi({"init", "--db", url}).status == 0);
+    auto session = database_->connect();
+    for (const char* code : {"SLO", "CRO", "ENG"})
+        run(*session, QStringLiteral("INSERT INTO PREVOD_JEZIKI (KODA_JEZIKA) VALUES ('%1')")
+                          .arg(QLatin1String(code)));
+    addTranslations(*session);
+    const Result result = sorvi(QStringList{"translations", "--db", url} + arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
 }
 
 void tst_App::documentFromDemo() {
@@ -404,6 +587,22 @@ void tst_App::documentFailures_data() {
     QTest::newRow("batch without {n}")
         << QStringList{"--template", "1", "--params-file", "LINES", "--output", "/tmp/x.docx"} << 2
         << "{n}";
+    const QStringList batch{"--template", "1",        "--params-file",
+                            "LINES",      "--output", "FOLDER/x-{n}.docx"};
+    QTest::newRow("no jobs") << batch + QStringList{"--jobs", "0"} << 2
+                             << "--jobs must be a whole number of at least 1, not '0'";
+    QTest::newRow("negative jobs") << batch + QStringList{"--jobs", "-3"} << 2
+                                   << "--jobs must be a whole number of at least 1, not '-3'";
+    QTest::newRow("jobs not a number") << batch + QStringList{"--jobs", "four"} << 2
+                                       << "--jobs must be a whole number of at least 1, not 'four'";
+    QTest::newRow("jobs a fraction") << batch + QStringList{"--jobs", "1.5"} << 2
+                                     << "--jobs must be a whole number of at least 1, not '1.5'";
+    QTest::newRow("parallel batch, statement fails")
+        << batch + QStringList{"--jobs", "2", "--sql", "SELECT NOPE FROM KUPCI"} << 1
+        << "Napaka v SQL queriju\n\n\nSELECT NOPE FROM KUPCI";
+    QTest::newRow("parallel batch, template not a document")
+        << batch + QStringList{"--jobs", "2", "--template-file", "LINES"} << 1
+        << "Vzorca ne morem odpreti!LINES";
 }
 
 void tst_App::documentFailures() {
@@ -416,6 +615,7 @@ void tst_App::documentFailures() {
     lines.write("1;1\n2;2\n");
     lines.close();
     arguments.replaceInStrings("LINES", lines.fileName());
+    arguments.replaceInStrings("FOLDER", database_->folder());
     const Result result = sorvi(QStringList{"document", "--db", database_->url()} + arguments);
     QCOMPARE(result.status, status);
     says.replace("LINES", lines.fileName());
@@ -449,6 +649,209 @@ void tst_App::batchFromParameterFile() {
         QVERIFY2(QFile::exists(database_->folder() + name), name);
     auto session = database_->connect();
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
+}
+
+// A parameter file of count lines, for customers 1 to 5 in turn.
+QString tst_App::writeLines(int count) {
+    QFile lines(database_->folder() + "/lines.txt");
+    if (!lines.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(lines.fileName()));
+    for (int line = 1; line <= count; ++line)
+        lines.write(QByteArray::number((line - 1) % 5 + 1) + ";1\n");
+    return lines.fileName();
+}
+
+// The archive holds the documents of exactly these lines of a batch into folder, numbered in
+// the lines' order, each with exactly its file's bytes and its line's customer; the folder holds
+// no other document and nothing hidden (no temporary file left).
+void tst_App::checkBatchArchive(const QString& folder, const QList<int>& lines, int customers) {
+    auto session = database_->connect();
+    QStringList surnames;
+    for (auto names = run(*session, "SELECT PRIIMEK FROM KUPCI ORDER BY ID"); !names->Eof();
+         names->Next())
+        surnames << names->FieldAsString(0);
+    QCOMPARE(surnames.size(), customers);
+    TOracleDataSet entries;
+    entries.SetSession(session.get());
+    entries.SQL() << "SELECT DOKUMENT, DATOTEKA FROM DOKUMENTI_ARHIV WHERE DOKUMENT LIKE :F "
+                     "ORDER BY ID";
+    entries.SetVariable("F", folder + "/%");
+    entries.Open();
+    QStringList archived;
+    for (; !entries.Eof(); entries.Next()) {
+        const QString document = entries.Fields(0).AsString();
+        archived << QFileInfo(document).fileName();
+        QVERIFY2(readFile(document) == entries.Fields(1).AsBytes(), qPrintable(document));
+        const int line = QFileInfo(document).completeBaseName().mid(4).toInt();
+        const QByteArray content = TestDocuments::readEntry(document, "content.xml");
+        QVERIFY2(content.contains(surnames[(line - 1) % customers].toUtf8()), qPrintable(document));
+    }
+    QStringList expected;
+    for (const int line : lines)
+        expected << QStringLiteral("out-%1.odt").arg(line);
+    QCOMPARE(archived, expected);
+    QStringList inFolder = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    inFolder.removeIf([](const QString& name) { return !name.startsWith("out-"); });
+    expected.sort();
+    QCOMPARE(inFolder, expected);
+}
+
+void tst_App::parallelBatch_data() {
+    QTest::addColumn<QList<int>>("readOnly"); // lines whose output is a read-only file
+    QTest::addColumn<QList<int>>("folders");  // lines whose output is a folder
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("every line") << QList<int>{} << QList<int>{} << "40 documents produced, 0 failed"
+                                << QStringList{};
+    QTest::newRow("a worker fails in the middle")
+        << QList<int>{17} << QList<int>{} << "39 documents produced, 1 failed: line 17"
+        << QStringList{
+               "sorvi document: line 17: FOLDER/out-17.odt: cannot save: the file is read-only"};
+    QTest::newRow("a file that cannot take its name, and a worker failure")
+        << QList<int>{30} << QList<int>{2} << "38 documents produced, 2 failed: line 2, line 30"
+        << QStringList{"sorvi document: line 2: FOLDER/out-2.odt: cannot save: cannot replace the "
+                       "file: Is a directory",
+                       "sorvi document: line 30: "};
+}
+
+void tst_App::parallelBatch() {
+    QFETCH(QList<int>, readOnly);
+    QFETCH(QList<int>, folders);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, says);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    constexpr int count = 40;
+    const QString lines = writeLines(count);
+    const QString folder = database_->folder() + "/out";
+    QVERIFY(QDir().mkpath(folder));
+    for (const int line : readOnly) {
+        QFile file(folder + QStringLiteral("/out-%1.odt").arg(line));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner));
+    }
+    for (const int line : folders)
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/out-%1.odt").arg(line)));
+    const Result result =
+        sorvi({"document", "--db", database_->url(), "--template", "2", "--params-file", lines,
+               "--output", folder + "/out-{n}.odt", "--jobs", "4"});
+    QCOMPARE(result.status, readOnly.isEmpty() && folders.isEmpty() ? 0 : 1);
+    QCOMPARE(result.out, summary + '\n');
+    for (QString line : says)
+        QVERIFY2(result.err.contains(line.replace("FOLDER", folder)), qPrintable(result.err));
+    QList<int> produced;
+    for (int line = 1; line <= count; ++line)
+        if (!readOnly.contains(line) && !folders.contains(line))
+            produced << line;
+    for (const int line : readOnly) {
+        QCOMPARE(readFile(folder + QStringLiteral("/out-%1.odt").arg(line)), QByteArray("kept"));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/out-%1.odt").arg(line)));
+    }
+    for (const int line : folders)
+        QVERIFY(QDir().rmdir(folder + QStringLiteral("/out-%1.odt").arg(line)));
+    checkBatchArchive(folder, produced, 5);
+}
+
+// One job at a time, as before the batch ran in parallel, and several: the same entries, each
+// document with the same parts.
+void tst_App::archiveAlikeForAnyJobs() {
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    constexpr int count = 12;
+    const QString lines = writeLines(count);
+    for (const QString jobs : {"1", "3"}) {
+        const QString folder = database_->folder() + "/jobs-" + jobs;
+        QVERIFY(QDir().mkpath(folder));
+        const Result result =
+            sorvi({"document", "--db", database_->url(), "--template", "2", "--params-file", lines,
+                   "--output", folder + "/out-{n}.odt", "--jobs", jobs, "--user", "ANA"});
+        QVERIFY2(result.status == 0, qPrintable(result.err));
+        QCOMPARE(result.out, QStringLiteral("12 documents produced, 0 failed\n"));
+    }
+    auto session = database_->connect();
+    const auto entries = [&](const QString& jobs) {
+        QStringList rows;
+        for (auto row = run(*session,
+                            "SELECT DOKUMENT, STEVILKA_VZORCA, USER_KREIRANJA, DATUM_KREIRANJA, "
+                            "USER_SPREMEMBE, DATUM_SPREMEMBE, IDOPOMINA, IDKUPCA, IDPLOVILA, "
+                            "KOMENTAR, VZOREC FROM DOKUMENTI_ARHIV WHERE DOKUMENT LIKE :F ORDER "
+                            "BY ID",
+                            {{"F", database_->folder() + "/jobs-" + jobs + "/%"}});
+             !row->Eof(); row->Next()) {
+            QStringList fields{QFileInfo(row->FieldAsString(0)).fileName()};
+            for (int field = 1; field < row->FieldCount(); ++field)
+                fields << row->FieldAsString(field);
+            rows << fields.join('|');
+        }
+        return rows;
+    };
+    const QStringList one = entries("1");
+    QCOMPARE(one.size(), count);
+    QCOMPARE(entries("3"), one);
+    for (int line = 1; line <= count; ++line) {
+        const QString name = QStringLiteral("/out-%1.odt").arg(line);
+        const QString a = database_->folder() + "/jobs-1" + name;
+        const QString b = database_->folder() + "/jobs-3" + name;
+        QCOMPARE(TestDocuments::entryNames(b), TestDocuments::entryNames(a));
+        for (const QString& entry : TestDocuments::entryNames(a))
+            QVERIFY2(TestDocuments::readEntry(b, entry) == TestDocuments::readEntry(a, entry),
+                     qPrintable(name + ": " + entry));
+    }
+    checkBatchArchive(
+        database_->folder() + "/jobs-3",
+        [] {
+            QList<int> all;
+            for (int line = 1; line <= count; ++line)
+                all << line;
+            return all;
+        }(),
+        5);
+}
+
+void tst_App::ctrlCStopsBatch_data() {
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("one by one") << "1";
+    QTest::newRow("in parallel") << "4";
+}
+
+// SIGINT in the middle of a real batch: the documents archived so far are whole, each with its
+// file; the rest are neither archived nor left as files; the summary says so, exit 130.
+void tst_App::ctrlCStopsBatch() {
+    QFETCH(QString, jobs);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    constexpr int count = 2000;
+    const QString lines = writeLines(count);
+    const QString folder = database_->folder() + "/out";
+    QVERIFY(QDir().mkpath(folder));
+    QProcess batch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", database_->folder() + "/data");
+    batch.setProcessEnvironment(env);
+    batch.start(SORVI_PROGRAM,
+                {"document", "--db", database_->url(), "--template", "2", "--params-file", lines,
+                 "--output", folder + "/out-{n}.odt", "--jobs", jobs});
+    QVERIFY(batch.waitForStarted());
+    const QString awaited = folder + "/out-25.odt";
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(awaited) && batch.state() == QProcess::Running && !deadline.hasExpired())
+        batch.waitForFinished(0);
+    QVERIFY2(QFile::exists(awaited), qPrintable(awaited));
+    QCOMPARE(::kill(pid_t(batch.processId()), SIGINT), 0);
+    QVERIFY(batch.waitForFinished(30000));
+    const QString out = QString::fromUtf8(batch.readAllStandardOutput());
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(batch.exitCode() == 130, qPrintable(out + batch.readAllStandardError()));
+    static const QRegularExpression summary("^(\\d+) documents produced, 0 failed; (\\d+) not "
+                                            "tried, from line (\\d+); interrupted\\n$");
+    const QRegularExpressionMatch match = summary.match(out);
+    QVERIFY2(match.hasMatch(), qPrintable(out));
+    const int produced = match.captured(1).toInt();
+    QVERIFY(produced >= 25);
+    QCOMPARE(match.captured(2).toInt(), count - produced);
+    QCOMPARE(match.captured(3).toInt(), produced + 1);
+    QList<int> archived;
+    for (int line = 1; line <= produced; ++line)
+        archived << line;
+    checkBatchArchive(folder, archived, 5);
 }
 
 void tst_App::badTemplates_data() {
@@ -608,6 +1011,13 @@ void tst_App::parameterListsFromPipes() {
 
 void tst_App::batchStopsWhenConnectionIsLost() {
     QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    {
+        // Filled in parallel, the lines before the one that loses the connection may not have
+        // reached the archive yet, so none may have created its table.
+        auto session = database_->connect();
+        run(*session, archiveTable);
+        session->Commit();
+    }
     QFile lines(database_->folder() + "/lines.txt");
     QVERIFY(lines.open(QIODevice::WriteOnly));
     for (int line = 1; line <= 40; ++line)
@@ -714,7 +1124,8 @@ void tst_App::interruptedBatchLosesNothing() {
         run(*session, "INSERT INTO DOKUMENTI_ARHIV (ID, DATOTEKA) VALUES (2147483647, 'old')");
         session->Commit();
     }
-    constexpr int lines = 30;
+    // Enough lines that the batch is still running when the interruption comes.
+    constexpr int lines = 400;
     QFile list(database_->folder() + "/lines.txt");
     QVERIFY(list.open(QIODevice::WriteOnly));
     for (int line = 1; line <= lines; ++line)
@@ -743,7 +1154,8 @@ void tst_App::interruptedBatchLosesNothing() {
             // The run after the interruptions goes through, its numbers after theirs.
             QVERIFY(batch.waitForFinished(60000));
             QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
-            QVERIFY(batch.readAllStandardOutput().contains("30 documents produced, 0 failed"));
+            QVERIFY(batch.readAllStandardOutput().contains(QByteArray::number(lines) +
+                                                           " documents produced, 0 failed"));
             break;
         }
         // Interrupted as soon as a document drawn at random has been written.

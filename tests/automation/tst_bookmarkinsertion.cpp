@@ -31,6 +31,12 @@ private slots:
     void bookmarkNamesIgnoreLetterCase_data();
     void bookmarkNamesIgnoreLetterCase();
 
+    void filledPartKeepsItsStoredMarkup_data();
+    void filledPartKeepsItsStoredMarkup();
+
+    void lineBreakHandsThePartToTheTree_data();
+    void lineBreakHandsThePartToTheTree();
+
 private:
     // Opens a document of format with body and header, inserts values one after another at
     // bookmark, saves it and returns the saved file.
@@ -366,26 +372,156 @@ void tst_BookmarkInsertion::listRowsBecomeListItems() {
 
 void tst_BookmarkInsertion::bookmarkNamesIgnoreLetterCase_data() {
     QTest::addColumn<Format>("format");
-    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("exists");
 
-    QTest::newRow("docx")
-        << Format::Docx
-        << R"(<w:p><w:bookmarkStart w:id="0" w:name="NaslovČŠŽ"/><w:bookmarkEnd w:id="0"/></w:p>)";
-    QTest::newRow("odt") << Format::Odt
-                         << R"(<text:p><text:bookmark text:name="NaslovČŠŽ"/></text:p>)";
+    for (const Format format : {Format::Docx, Format::Odt}) {
+        const char* prefix = format == Format::Docx ? "docx" : "odt";
+        QTest::addRow("%s, Slovene letters in lower case", prefix) << format << "NaslovČŠŽ"
+                                                                   << "naslovčšž" << true;
+        QTest::addRow("%s, Slovene letters in upper case", prefix) << format << "NaslovČŠŽ"
+                                                                   << "NASLOVČŠŽ" << true;
+        QTest::addRow("%s, a prefix of the name", prefix) << format << "NaslovČŠŽ"
+                                                          << "Naslov" << false;
+        QTest::addRow("%s, ASCII in mixed case", prefix) << format << "Ime"
+                                                         << "iME" << true;
+        QTest::addRow("%s, the name and more", prefix) << format << "Ime"
+                                                       << "Imena" << false;
+        QTest::addRow("%s, Kelvin sign for k", prefix) << format << "k1"
+                                                       << "\u212A1" << true;
+        QTest::addRow("%s, lone surrogate for a replacement character", prefix)
+            << format << "A\uFFFD" << QStringLiteral("A") + QChar(0xD800) << false;
+    }
 }
 
 void tst_BookmarkInsertion::bookmarkNamesIgnoreLetterCase() {
     QFETCH(Format, format);
-    QFETCH(QString, body);
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, exists);
 
+    const QString body =
+        format == Format::Docx
+            ? R"(<w:p><w:r><w:t xml:space="preserve">V: </w:t></w:r><w:bookmarkStart w:id="0" w:name=")" +
+                  stored + R"("/><w:bookmarkEnd w:id="0"/></w:p>)"
+            : R"(<text:p>V: <text:bookmark text:name=")" + stored + R"("/></text:p>)";
     const QString input = dir_.filePath(format == Format::Docx ? "case.docx" : "case.odt");
     write(format, input, body);
-    WordBookmarks bookmarks = word_->Documents().Open(input).Bookmarks();
-    QVERIFY(bookmarks.Exists("naslovčšž"));
-    QVERIFY(bookmarks.Exists("NASLOVČŠŽ"));
-    QVERIFY(!bookmarks.Exists("Naslov"));
-    QVERIFY_THROWS_EXCEPTION(AutomationError, bookmarks.Item("Naslov"));
+    WordDocument& document = word_->Documents().Open(input);
+    QCOMPARE(document.Bookmarks().Exists(asked), exists);
+    if (!exists) {
+        QVERIFY_THROWS_EXCEPTION(AutomationError, document.Bookmarks().Item(asked));
+        return;
+    }
+    document.Bookmarks().Item(asked).Select();
+    word_->Selection().InsertAfter("x");
+    const QString output = dir_.filePath("case-DOKUMENT.DOC");
+    document.SaveAs(output);
+    QCOMPARE(paragraphTexts(format, readEntry(output, bodyPart(format))), QStringList{"V: x"});
+}
+
+void tst_BookmarkInsertion::filledPartKeepsItsStoredMarkup_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("bookmarkTag");
+    QTest::addColumn<QString>("inserted");
+
+    // Single quotes and character references, which a writer of the whole tree would change.
+    QTest::newRow("docx")
+        << Format::Docx
+        << R"(<w:p><w:r><w:rPr><w:i w:val='1'/></w:rPr><w:t xml:space='preserve'>A&#x20;&amp; B&#32;</w:t></w:r><w:bookmarkStart w:id="0" w:name="X"/><w:bookmarkEnd w:id="0" /></w:p>)"
+        << R"(<w:bookmarkEnd w:id="0" />)"
+        << R"(<w:r><w:rPr><w:i w:val="1"/></w:rPr><w:t>x &amp; &lt;y&gt;</w:t></w:r>)";
+    QTest::newRow("odt")
+        << Format::Odt
+        << R"(<text:p text:style-name='P1'>A&#32;<text:bookmark text:name='X'/></text:p>)"
+        << R"(<text:bookmark text:name='X'/>)"
+        << R"(x &amp; &lt;y&gt;)";
+}
+
+void tst_BookmarkInsertion::filledPartKeepsItsStoredMarkup() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+    QFETCH(QString, bookmarkTag);
+    QFETCH(QString, inserted);
+
+    const QString input = dir_.filePath(format == Format::Docx ? "stored.docx" : "stored.odt");
+    write(format, input, body);
+    WordDocument& document = word_->Documents().Open(input);
+    document.Bookmarks().Item("X").Select();
+    word_->Selection().InsertAfter("x & <y>");
+    const QString output = dir_.filePath("stored-DOKUMENT.DOC");
+    document.SaveAs(output);
+
+    QByteArray expected = readEntry(input, bodyPart(format));
+    const QByteArray tag = bookmarkTag.toUtf8();
+    QVERIFY(expected.contains(tag));
+    expected.insert(expected.indexOf(tag) + tag.size(), inserted.toUtf8());
+    QCOMPARE(readEntry(output, bodyPart(format)), expected);
+}
+
+void tst_BookmarkInsertion::lineBreakHandsThePartToTheTree_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("header");
+    // Bookmark and value, inserted in this order.
+    QTest::addColumn<QStringList>("insertions");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    const QString docxBody =
+        R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">A: </w:t></w:r><w:bookmarkStart w:id="0" w:name="A"/><w:bookmarkEnd w:id="0"/></w:p>)"
+        R"(<w:p><w:r><w:t xml:space="preserve">B: </w:t></w:r><w:bookmarkStart w:id="1" w:name="B"/><w:bookmarkEnd w:id="1"/><w:r><w:t xml:space="preserve"> konec</w:t></w:r></w:p>)";
+    const QString docxHeader =
+        R"(<w:p><w:r><w:t xml:space="preserve">H: </w:t></w:r><w:bookmarkStart w:id="2" w:name="H"/><w:bookmarkEnd w:id="2"/></w:p>)";
+    const QString odtBody =
+        R"(<text:p>A: <text:span text:style-name="T1"><text:bookmark text:name="A"/></text:span></text:p>)"
+        R"(<text:p>B: <text:bookmark text:name="B"/> konec</text:p>)";
+    const QString odtHeader = R"(<text:p>H: <text:bookmark text:name="H"/></text:p>)";
+    const QStringList paragraphs{"A: a2a1", "B: b1", "b2 konec"};
+
+    const QStringList oneLineEach{"A", "a1", "H", "h", "A", "a2", "B", "b1"};
+    const QStringList spliced{"A: a2a1", "B: b1 konec"};
+
+    QTest::newRow("docx, one line each")
+        << Format::Docx << docxBody << docxHeader << oneLineEach << spliced;
+    QTest::newRow("docx, line break last")
+        << Format::Docx << docxBody << docxHeader
+        << QStringList{"A", "a1", "H", "h", "A", "a2", "B", "b1\rb2"} << paragraphs;
+    QTest::newRow("docx, line break first")
+        << Format::Docx << docxBody << docxHeader
+        << QStringList{"B", "b1\r\nb2", "A", "a1", "H", "h", "A", "a2"} << paragraphs;
+    QTest::newRow("odt, one line each")
+        << Format::Odt << odtBody << odtHeader << oneLineEach << spliced;
+    QTest::newRow("odt, line break last")
+        << Format::Odt << odtBody << odtHeader
+        << QStringList{"A", "a1", "H", "h", "A", "a2", "B", "b1\nb2"} << paragraphs;
+    QTest::newRow("odt, line break first")
+        << Format::Odt << odtBody << odtHeader
+        << QStringList{"B", "b1\rb2", "A", "a1", "H", "h", "A", "a2"} << paragraphs;
+}
+
+void tst_BookmarkInsertion::lineBreakHandsThePartToTheTree() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+    QFETCH(QString, header);
+    QFETCH(QStringList, insertions);
+    QFETCH(QStringList, paragraphs);
+
+    const QString input = dir_.filePath(format == Format::Docx ? "mixed.docx" : "mixed.odt");
+    write(format, input, body, header);
+    WordDocument& document = word_->Documents().Open(input);
+    for (qsizetype i = 0; i + 1 < insertions.size(); i += 2) {
+        document.Bookmarks().Item(insertions[i]).Select();
+        word_->Selection().InsertAfter(insertions[i + 1]);
+    }
+    const QString output = dir_.filePath("mixed-DOKUMENT.DOC");
+    document.SaveAs(output);
+
+    const QByteArray filled = readEntry(output, bodyPart(format));
+    QCOMPARE(paragraphTexts(format, filled), paragraphs);
+    QCOMPARE(formattingOf(format, filled, "a2"), format == Format::Docx ? "b" : "T1");
+    QVERIFY(paragraphTexts(format, readEntry(output, headerPart(format))).contains("H: h"));
 }
 
 QTEST_GUILESS_MAIN(tst_BookmarkInsertion)

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
@@ -136,6 +137,21 @@ void tst_DocumentFiles::refusesWhatItCannotOpen_data() {
     QTest::newRow("truncated by one byte")
         << "one-byte-short.docx"
         << "cannot open: damaged zip package (Not a zip archive)";
+
+    // The main part's CRC, in its central record and local header, no longer fits its content.
+    QByteArray wrongCrc = bytes;
+    for (qsizetype at = wrongCrc.indexOf("PK\x01\x02"); at >= 0;
+         at = wrongCrc.indexOf("PK\x01\x02", at + 4)) {
+        if (wrongCrc.mid(at + 46, 17) != "word/document.xml")
+            continue;
+        const auto local = qFromLittleEndian<quint32>(wrongCrc.constData() + at + 42);
+        wrongCrc[at + 16] = char(wrongCrc[at + 16] ^ 0x5a);
+        wrongCrc[local + 14] = char(wrongCrc[local + 14] ^ 0x5a);
+    }
+    writeBytes("wrong-crc.docx", wrongCrc);
+    QTest::newRow("main part with a wrong CRC")
+        << "wrong-crc.docx"
+        << "cannot open: damaged part word/document.xml (CRC error)";
 
     const QByteArray rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"

@@ -26,6 +26,8 @@ private slots:
     void badDatabases();
     void urlNeverShowsPassword();
     void lostConnection();
+    void queriesRunTogether_data();
+    void queriesRunTogether();
 
 private:
     std::unique_ptr<TestDatabase> database_;
@@ -245,6 +247,62 @@ void tst_OracleSession::lostConnection() {
     session_->Rollback();
     QVERIFY(!session_->InTransaction());
     QCOMPARE(committedRows(*database_, QStringLiteral("T")), 0);
+}
+
+void tst_OracleSession::queriesRunTogether_data() {
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<QStringList>("queries");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<int>("roundTrips"); // on PostgreSQL
+    const QStringList queries{"SELECT TEKST FROM T WHERE ID=1", "SELECT X FROM NIKJER",
+                              "SELECT COUNT(*) N FROM T", "SELECT TEKST FROM T WHERE ID=7"};
+    const QStringList outcomes{"TEKST=ena", "error", "N=2", "no row"};
+    QTest::newRow("together, a failure between") << false << queries << outcomes << 1;
+    // In a transaction each query is guarded on its own, as Execute guards it: the failing one
+    // is rolled back to its savepoint.
+    QTest::newRow("in a transaction, one by one") << true << queries << outcomes << 5;
+}
+
+void tst_OracleSession::queriesRunTogether() {
+    QFETCH(bool, inTransaction);
+    QFETCH(QStringList, queries);
+    QFETCH(QStringList, outcomes);
+    QFETCH(int, roundTrips);
+    run(*session_, QStringLiteral("INSERT INTO T VALUES (1, 'ena')"));
+    run(*session_, QStringLiteral("INSERT INTO T VALUES (2, 'dve')"));
+    session_->Commit();
+    if (inTransaction)
+        run(*session_, QStringLiteral("UPDATE T SET TEKST='ena' WHERE ID=1"));
+    session_->ExecuteEach(queries); // the first time, the names of the columns are looked up
+    const qint64 before = session_->RoundTrips();
+    const std::vector<StatementOutcome> found = session_->ExecuteEach(queries);
+    const qint64 trips = session_->RoundTrips() - before;
+    QStringList seen;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const StatementOutcome& outcome = found[i];
+        if (outcome.error) {
+            // The same error as the query gives on its own, naming it.
+            QCOMPARE(outcome.error->statement(), queries[qsizetype(i)]);
+            try {
+                session_->Execute(queries[qsizetype(i)]);
+                QFAIL("the query ran on its own");
+            } catch (const EOracleError& alone) {
+                QCOMPARE(outcome.error->message(), alone.message());
+            }
+            seen << QStringLiteral("error");
+        } else if (outcome.result.rows.empty()) {
+            seen << QStringLiteral("no row");
+        } else {
+            seen << outcome.result.fields.front().name + QLatin1Char('=') +
+                        FieldValue::toText(outcome.result.value(0, 0),
+                                           outcome.result.fields.front().kind)
+                            .replace(QStringLiteral(",00"), QString());
+        }
+    }
+    QCOMPARE(seen, outcomes);
+    QCOMPARE(session_->InTransaction(), inTransaction);
+    session_->Rollback();
+    QCOMPARE(trips, database_->postgres() ? roundTrips : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_OracleSession)

@@ -3,9 +3,13 @@
 #include "DBGrid.h"
 #include "DBMemo.h"
 #include "DBNavigator.h"
+#include "FormComponents.h"
 #include "ModalWindow.h"
+#include "OraclePrevod.h"
+#include "ProgramFolder.h"
 #include "Schema.h"
 #include "TestDatabase.h"
+#include "TranslationTables.h"
 #include "Unit2.h"
 #include "UserInteraction.h"
 #include "sorvi/sorvi.h"
@@ -15,7 +19,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The template administration window on real widgets and real events.
 class tst_Form2 : public QObject {
@@ -30,6 +37,8 @@ private slots:
     void duplicateNumberKeepsTheWindowOpen();
     void escapeCancelsAndNeverCloses();
     void exportCreatesTheTableAndShowsTheWindow();
+    void navigatorButtonsAreNoComponents();
+    void walkSkipsTheNavigatorsButtons();
 
 private:
     QString committed(const QString& sql);
@@ -165,6 +174,39 @@ void tst_Form2::exportCreatesTheTableAndShowsTheWindow() {
         QVERIFY(!DM);
     }
     QVERIFY(session->TableNames().contains(QStringLiteral("SORVI")));
+}
+
+void tst_Form2::navigatorButtonsAreNoComponents() {
+    QStringList names;
+    for (const QObject* component : FormComponents(form_.get()))
+        names << component->objectName();
+    QVERIFY(names.contains(u"DBNavigator1"));
+    for (const char* button : {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post",
+                               "Cancel", "Refresh"})
+        QVERIFY2(!names.contains(QLatin1String(button)), button);
+}
+
+void tst_Form2::walkSkipsTheNavigatorsButtons() {
+    SetProgramFolder(database_->folder());
+    const auto restore = qScopeGuard([] { SetProgramFolder({}); });
+    CreateTranslationTables(*session_);
+    session_->Commit();
+    TOraclePrevod& prevod = *DM->OraclePrevod1;
+    prevod.SetLanguage(u"ENG"_s);
+    prevod.SetTranslation(true);
+    prevod.SetWriteMode(true);
+    prevod.SetOnlyCreateTranslations(true);
+    prevod.TranslateActiveFormExecute(form_.get());
+    QVERIFY(requests_.isEmpty());
+    QStringList names;
+    auto other = database_->connect();
+    for (auto query = run(*other, u"SELECT NAME FROM PREVOD_ORG"_s); !query->Eof(); query->Next())
+        names << query->FieldAsString(0);
+    QVERIFY(names.contains(u"Title"_s));
+    QVERIFY(names.contains(u"btnZapri"_s));
+    for (const char* button : {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post",
+                               "Cancel", "Refresh"})
+        QVERIFY2(!names.contains(QLatin1String(button)), button);
 }
 
 QTEST_MAIN(tst_Form2)

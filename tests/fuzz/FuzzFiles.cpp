@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -51,11 +52,13 @@ void FuzzFiles::fillAndReopen(const QString& path) {
     try {
         Session session;
         WordDocument& document = session.word->Documents().Open(path);
-        for (const char* name : {"V", "IME"}) {
+        // One line is spliced into the stored part, a line break edits the tree.
+        for (const auto& [name, value] :
+             {std::pair{"V", "Prešeren & <sin>\tž"}, std::pair{"IME", "Prešeren\r\nč\tž"}}) {
             if (!document.Bookmarks().Exists(name))
                 continue;
             document.Bookmarks().Item(name).Select();
-            session.word->Selection().InsertAfter(QStringLiteral("Prešeren\r\nč\tž"));
+            session.word->Selection().InsertAfter(QString::fromUtf8(value));
         }
         document.SaveAs(saved);
     } catch (const AutomationError&) {

@@ -4,6 +4,7 @@
 #include "ModuleTables.h"
 #include "OracleDataSet.h"
 #include "OracleError.h"
+#include "ProfileFile.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "TestDatabase.h"
@@ -37,6 +38,8 @@ private slots:
     void producesAndArchives();
     void templateRowFillsBlanks();
     void translationSettingsDoNotCostTheDocument();
+    void unreadableTranslationScriptDoesNotCostTheDocument();
+    void pendingImportRunsAtTheNextDocument();
     void resultsAndMessages_data();
     void resultsAndMessages();
     void overridesSkipTheTemplateRow();
@@ -51,6 +54,10 @@ private slots:
     void existingOutputFile_data();
     void existingOutputFile();
     void archiveNumbers();
+    void entriesCommittedTogether_data();
+    void entriesCommittedTogether();
+    void roundTripsPerDocument_data();
+    void roundTripsPerDocument();
 
 private:
     int sorvi(int id, const QString& sql, const QString& params, const QString& tpl,
@@ -230,6 +237,59 @@ void tst_SorviExport::translationSettingsDoNotCostTheDocument() {
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
     QVERIFY(QFile::exists(path("izpis.docx")));
     QCOMPARE(archived(), 1);
+}
+
+void tst_SorviExport::unreadableTranslationScriptDoesNotCostTheDocument() {
+    CreateTranslationTables(*session_);
+    session_->Commit();
+    QFile ini(path("VelmorTranslation.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[IMPORT]\r\nALL=1\r\n[FILES]\r\nALL=Translations.sql\r\n");
+    ini.close();
+    // A folder where the script should be: it exists but cannot be read.
+    QVERIFY(QDir(database_->folder()).mkdir("Translations.sql"));
+    QCOMPARE(sorvi(1, {}, {}, {}, {}), 0);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(
+        messages_[0].startsWith("Cannot read the translation script " + path("Translations.sql")),
+        qPrintable(messages_[0]));
+    QVERIFY(QFile::exists(path("izpis.docx")));
+    QCOMPARE(archived(), 1);
+    ProfileFile commands(path("VelmorTranslation.ini"));
+    QVERIFY(commands.Load());
+    QCOMPARE(commands.ReadString(u"IMPORT", u"ALL", {}), QStringLiteral("1"));
+}
+
+void tst_SorviExport::pendingImportRunsAtTheNextDocument() {
+    CreateTranslationTables(*session_);
+    session_->Commit();
+    QFile ini(path("VelmorTranslation.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[IMPORT]\r\nTFORM3=1\r\n[FILES]\r\nTFORM3=Translations.sql\r\n");
+    ini.close();
+    QFile script(path("Translations.sql"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("Insert into prevod_forme (ID_PREVODA,FORMNAME,PROGRAMNAME,DT_CHANGE) values "
+                 "(12,'TForm3','SORVI',NULL);\r\n\r\n\r\n"
+                 "Insert into prevod_org (ID_PREVODA,ID_PREVOD_ORG,NAME,ORGTEXT) values "
+                 "(12,30,'Title','Opomini');\r\n\r\n\r\n");
+    script.close();
+    QCOMPARE(sorvi(1, {}, {}, {}, {}), 0);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    QVERIFY(QFile::exists(path("izpis.docx")));
+    QCOMPARE(archived(), 1);
+    auto other = database_->connect();
+    QCOMPARE(run(*other, "SELECT COUNT(*) FROM PREVOD_ORG WHERE ID_PREVODA=12")->FieldAsInteger(0),
+             1);
+    QCOMPARE(
+        run(*other, "SELECT STEVEC FROM S_KLJUCI WHERE IDKLJUC='Prevod_org'")->FieldAsInteger(0),
+        31);
+    // Carried out once: the next document imports nothing.
+    QCOMPARE(sorvi(1, {}, {}, {}, {}), 0);
+    QVERIFY(!QFile::exists(path("Translations.sql.log")));
+    ProfileFile commands(path("VelmorTranslation.ini"));
+    QVERIFY(commands.Load());
+    QCOMPARE(commands.ReadString(u"IMPORT", u"TFORM3", {}), QStringLiteral("0"));
 }
 
 void tst_SorviExport::resultsAndMessages_data() {
@@ -474,6 +534,85 @@ void tst_SorviExport::existingOutputFile() {
         QVERIFY2(QByteArray(sorvi_last_error()).contains(": cannot save: the file is read-only"),
                  sorvi_last_error());
     QCOMPARE(archived(), entries);
+}
+
+void tst_SorviExport::roundTripsPerDocument_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<bool>("translationTables");
+    QTest::addColumn<int>("roundTrips");
+    // The template row, the four translation settings together, each template statement, and
+    // the archive's three: the number drawn with the transaction and its lock, the row with its
+    // bytes, the commit.
+    QTest::newRow("template row") << "SELECT IME FROM KUPCI WHERE ID=:K" << QString() << true << 6;
+    QTest::newRow("template row, no translation tables")
+        << "SELECT IME FROM KUPCI WHERE ID=:K" << QString() << false << 6;
+    QTest::newRow("all given: no template row") << "SELECT IME FROM KUPCI WHERE ID=:K"
+                                                << "opomin.docx" << true << 5;
+    QTest::newRow("two statements") << letterQuery << "opomin.docx" << true << 6;
+}
+
+void tst_SorviExport::roundTripsPerDocument() {
+    QFETCH(QString, sql);
+    QFETCH(QString, templateFile);
+    QFETCH(bool, translationTables);
+    QFETCH(int, roundTrips);
+    if (translationTables)
+        CreateTranslationTables(*session_);
+    session_->Commit();
+    const QString tpl = templateFile.isEmpty() ? QString() : path(templateFile);
+    QList<qint64> counted;
+    for (int document = 1; document <= 4; ++document) {
+        const qint64 before = session_->RoundTrips();
+        QCOMPARE(sorvi(1, sql, "1", tpl, path(QStringLiteral("doc-%1.docx").arg(document))), 0);
+        session_->Commit();
+        counted << session_->RoundTrips() - before;
+    }
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+    QCOMPARE(archived(), 4);
+    // The first document creates the archive table, the second reads the catalogue once more
+    // after that; from the third on, the documents only run their statements.
+    if (!database_->postgres())
+        roundTrips = 0; // an embedded database answers without a round trip
+    QCOMPARE(counted.mid(2), (QList<qint64>{roundTrips, roundTrips}));
+}
+
+void tst_SorviExport::entriesCommittedTogether_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("committed") << true
+                               << QStringList{"1 7 a.docx first", "2 7 b.docx ",
+                                              "3 8 c.docx third"};
+    QTest::newRow("rolled back") << false << QStringList{};
+}
+
+void tst_SorviExport::entriesCommittedTogether() {
+    QFETCH(bool, commit);
+    QFETCH(QStringList, entries);
+    const QList<ArchiveEntry> stored{{7, "a.docx", "REFERENTKA", "first", std::nullopt},
+                                     {7, "b.docx", "REFERENTKA", "", std::nullopt},
+                                     {8, "c.docx", "REFERENTKA", "third", std::nullopt}};
+    QList<qint64> numbers;
+    for (const ArchiveEntry& entry : stored)
+        numbers << StoreArchiveEntry(*session_, entry);
+    QCOMPARE(numbers, (QList<qint64>{1, 2, 3}));
+    QVERIFY(session_->InTransaction()); // nothing is committed until the caller commits
+    if (commit)
+        session_->Commit();
+    else
+        session_->Rollback();
+    auto reader = database_->connect();
+    TOracleDataSet rows;
+    rows.SetSession(reader.get());
+    rows.SQL() << "SELECT ID, STEVILKA_VZORCA, DOKUMENT, DATOTEKA FROM DOKUMENTI_ARHIV ORDER BY ID";
+    rows.Open();
+    QStringList found;
+    for (; !rows.Eof(); rows.Next())
+        found << QStringList{rows.Fields(0).AsString(), rows.Fields(1).AsString(),
+                             rows.Fields(2).AsString(), QString::fromUtf8(rows.Fields(3).AsBytes())}
+                     .join(' ');
+    QCOMPARE(found, entries);
+    QVERIFY(messages_.isEmpty());
 }
 
 QTEST_MAIN(tst_SorviExport)

@@ -1,9 +1,15 @@
 #include "ACComboBox.h"
+#include "BitBtn.h"
 #include "ComponentKind.h"
 #include "ComponentModel.h"
 #include "ControlKinds.h"
+#include "DBNavigator.h"
 #include "FormComponents.h"
 #include "FormLoader.h"
+#include "Frame.h"
+#include "Panel.h"
+#include "RadioGroup.h"
+#include "TabSheet.h"
 #include "XStdCtrls.h"
 #include "uXPanel.h"
 
@@ -14,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -139,6 +146,14 @@ void tst_ComponentModel::kinds_data() {
     QTest::newRow("TXCustomCheckBox") << make<TXCustomCheckBox>() << ComponentKind::Other;
     QTest::newRow("TACComboBox is no combo box") << make<TACComboBox>() << ControlKinds::ACComboBox;
     QTest::newRow("undeclared subclass") << make<DerivedCheckBox>() << ControlKinds::XCheckBox;
+    QTest::newRow("frame") << make<TFrame>() << ComponentKind::Frame;
+    QTest::newRow("bitmap button is no button") << make<TBitBtn>() << ComponentKind::BitBtn;
+    QTest::newRow("tab sheet") << make<TTabSheet>() << ComponentKind::TabSheet;
+    QTest::newRow("radio group is no group box")
+        << make<TRadioGroup>() << ComponentKind::RadioGroup;
+    QTest::newRow("panel") << make<TPanel>() << ComponentKind::Panel;
+    QTest::newRow("menu bar") << make<QMenuBar>() << ComponentKind::Menu;
+    QTest::newRow("navigator") << make<TDBNavigator>() << ComponentKind::Other;
 }
 
 void tst_ComponentModel::kinds() {
@@ -167,6 +182,24 @@ void tst_ComponentModel::captions_data() {
     });
     QTest::newRow("TACComboBox") << make<TACComboBox>() << CaptionShown([](QWidget* w) {
         return qobject_cast<QComboBox*>(w)->lineEdit()->text();
+    });
+    QTest::newRow("bitmap button")
+        << make<TBitBtn>()
+        << CaptionShown([](QWidget* w) { return qobject_cast<QPushButton*>(w)->text(); });
+    QTest::newRow("radio group") << make<TRadioGroup>() << CaptionShown([](QWidget* w) {
+        return qobject_cast<QGroupBox*>(w)->title();
+    });
+    QTest::newRow("panel") << make<TPanel>() << CaptionShown([](QWidget* w) {
+        return qobject_cast<TPanel*>(w)->Caption();
+    });
+    QTest::newRow("tab sheet") << WidgetFactory([](QWidget* form) {
+        auto* pages = new QTabWidget(form);
+        auto* sheet = new TTabSheet;
+        pages->addTab(new QWidget, u"Prva"_s);
+        pages->addTab(sheet, u"Stran"_s);
+        return sheet;
+    }) << CaptionShown([](QWidget* w) {
+        return qobject_cast<TTabSheet*>(w)->PageControl()->tabText(1);
     });
 }
 

@@ -4,11 +4,15 @@
 #include "DBNavigator.h"
 #include "DataSource.h"
 #include "OracleError.h"
+#include "PlatformErrors.h"
 #include "TestDatabase.h"
 #include "UserInteraction.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 // The data-aware controls on real widgets and real events.
 class tst_DataAware : public QObject {
@@ -25,6 +29,10 @@ private slots:
     void refusedPostKeepsTheRow();
     void editAndMemoFollowTheRecord();
     void keyboardAloneAddsAndDeletes();
+    void columnTitles_data();
+    void columnTitles();
+    void gridIndicators_data();
+    void gridIndicators();
 
 private:
     QString committed(const QString& sql);
@@ -66,6 +74,20 @@ void tst_DataAware::cleanup() {
     session_.reset();
     database_.reset();
 }
+
+namespace {
+
+// The titles of the columns a grid shows, as the user sees them.
+QStringList shownTitles(const TDBGrid& grid) {
+    QStringList titles;
+    for (int column = 0; column < grid.model()->columnCount(); ++column) {
+        if (!grid.isColumnHidden(column))
+            titles << grid.model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return titles;
+}
+
+} // namespace
 
 QString tst_DataAware::committed(const QString& sql) {
     auto other = database_->connect();
@@ -218,6 +240,115 @@ void tst_DataAware::keyboardAloneAddsAndDeletes() {
     QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(messages_, QStringList{"Delete record?"});
     QCOMPARE(committed("SELECT COUNT(*) FROM SORVI"), QStringLiteral("2"));
+}
+
+void tst_DataAware::columnTitles_data() {
+    QTest::addColumn<QStringList>("defined");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("titled");
+    QTest::addColumn<QStringList>("after");
+    const QStringList everyField{u"ID"_s, u"Besedilo"_s, u"VPRASANJE"_s};
+    QTest::newRow("every field, refreshed")
+        << QStringList() << u"refresh"_s << everyField << everyField;
+    QTest::newRow("every field, reopened")
+        << QStringList() << u"reopen"_s << everyField << everyField;
+    QTest::newRow("every field, reopened with other fields")
+        << QStringList() << u"other fields"_s << everyField << QStringList({u"OPIS"_s, u"ID"_s});
+    const QStringList defined{u"Opis"_s, u"Besedilo"_s};
+    QTest::newRow("defined columns, refreshed")
+        << QStringList({u"OPIS=Opis"_s, u"VPRASANJE"_s}) << u"refresh"_s << defined << defined;
+    QTest::newRow("defined columns, reopened with other fields")
+        << QStringList({u"OPIS=Opis"_s, u"VPRASANJE"_s}) << u"other fields"_s << defined
+        << QStringList({u"Opis"_s, u"Besedilo"_s});
+}
+
+void tst_DataAware::columnTitles() {
+    QFETCH(QStringList, defined);
+    QFETCH(QString, then);
+    QFETCH(QStringList, titled);
+    QFETCH(QStringList, after);
+    QWidget form;
+    auto* grid = new TDBGrid(&form);
+    grid->setGeometry(0, 0, 500, 150);
+    auto* navigator = new TDBNavigator(&form);
+    navigator->setGeometry(0, 160, 300, 25);
+    grid->SetColumnLines(defined);
+    grid->SetDataSource(source_.get());
+    navigator->SetDataSource(source_.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(navigator->Button(TNavigateBtn::Next), Qt::LeftButton);
+    QCOMPARE(grid->ColumnCount(), int(titled.size()));
+    QCOMPARE(grid->ColumnFieldName(1), defined.isEmpty() ? u"OPIS"_s : u"VPRASANJE"_s);
+
+    grid->SetColumnTitle(1, u"Besedilo"_s);
+    QCOMPARE(shownTitles(*grid), titled);
+    QCOMPARE(grid->ColumnTitle(1), u"Besedilo"_s);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(dataSet_->RecNo(), 2);
+
+    if (then == "refresh"_L1) {
+        QTest::mouseClick(navigator->Button(TNavigateBtn::Refresh), Qt::LeftButton);
+    } else {
+        dataSet_->Close();
+        if (then == "other fields"_L1) {
+            dataSet_->SQL().clear();
+            dataSet_->SQL() << "SELECT OPIS, ID FROM SORVI ORDER BY ID";
+        }
+        dataSet_->Open();
+    }
+    QCOMPARE(shownTitles(*grid), after);
+    QCOMPARE(grid->ColumnCount(), int(after.size()));
+
+    try {
+        grid->SetColumnTitle(int(after.size()), u"Preveč"_s);
+        QFAIL("a column past the last was titled");
+    } catch (const EListError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 u"List index out of bounds (%1)"_s.arg(after.size()));
+    }
+}
+
+void tst_DataAware::gridIndicators_data() {
+    QTest::addColumn<QString>("sortedField");
+    QTest::addColumn<int>("indicatedColumn"); // -1: no sort indicator
+    QTest::newRow("a shown field") << u"OPIS"_s << 1;
+    QTest::newRow("in another case") << u"id"_s << 0;
+    QTest::newRow("a field no column shows") << u"VPRASANJE"_s << -1;
+    QTest::newRow("none") << QString() << -1;
+}
+
+void tst_DataAware::gridIndicators() {
+    QFETCH(QString, sortedField);
+    QFETCH(int, indicatedColumn);
+    TDBGrid grid;
+    grid.SetReadOnly(true);
+    grid.SetRowSelect(true);
+    grid.SetRowIndicator(true);
+    grid.SetColumns({{u"ID"_s, u"Id"_s, grid.DisplayWidth(5)}, {u"OPIS"_s, u"Opis"_s, 0}});
+    grid.SetDataSource(source_.get());
+    grid.SetSortedField(u"ID"_s);
+    grid.SetSortedField(sortedField);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView& titles = *grid.horizontalHeader();
+    QCOMPARE(titles.isSortIndicatorShown(), indicatedColumn >= 0);
+    if (indicatedColumn >= 0) {
+        QCOMPARE(titles.sortIndicatorSection(), indicatedColumn);
+        QCOMPARE(titles.sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+    // The row indicator follows the record however it moves.
+    QAbstractItemModel& model = *grid.model();
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), u"\u25B6"_s);
+    dataSet_->Next();
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString());
+    QCOMPARE(model.headerData(1, Qt::Vertical).toString(), u"\u25B6"_s);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(model.index(0, 1)).center());
+    QCOMPARE(dataSet_->RecNo(), 1);
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), u"\u25B6"_s);
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 2);
+    QCOMPARE(grid.columnWidth(0), 5 * grid.fontMetrics().averageCharWidth() + 4);
 }
 
 QTEST_MAIN(tst_DataAware)

@@ -32,6 +32,7 @@ private slots:
     void manyKeysReadBackInAnyCase();
     void missingFileIsNotCreatedByARead();
     void writeCreatesTheFileButNotItsFolder();
+    void failedReplaceLeavesTheOldFileWhole_data();
     void failedReplaceLeavesTheOldFileWhole();
     void sharedInstanceIsReusedWhileTheFileIsUnchanged();
     void sharedInstanceSeesOtherOpenersChanges();
@@ -355,13 +356,22 @@ void tst_ProfileFile::writeCreatesTheFileButNotItsFolder() {
     QVERIFY(missing.Modified());
 }
 
+void tst_ProfileFile::failedReplaceLeavesTheOldFileWhole_data() {
+    QTest::addColumn<FileDurability>("durability");
+    QTest::newRow("durable file") << FileDurability::Durable;
+    QTest::newRow("cache") << FileDurability::Cache;
+}
+
 void tst_ProfileFile::failedReplaceLeavesTheOldFileWhole() {
+    QFETCH(FileDurability, durability);
     const QString folder = dir_->filePath(u"program"_s);
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + u"/Velmor.ini"_s;
     QVERIFY(QFile::copy(fixture(u"comments_and_unknown_lines.ini"_s), path));
     const QString before = contents(path);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ProfileFile profile(path);
+    profile.SetDurability(durability);
     QVERIFY(profile.Load());
     QVERIFY(profile.WriteString(u"VELMOR"_s, u"LANGUAGE"_s, u"CRO"_s));
     {
@@ -374,6 +384,10 @@ void tst_ProfileFile::failedReplaceLeavesTheOldFileWhole() {
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"Velmor.ini"_s});
     QVERIFY(profile.Save());
     QVERIFY(contents(path).contains(u"LANGUAGE=CRO\n"_s));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"Velmor.ini"_s});
+    // The file keeps its permissions.
+    QCOMPARE(QFile::permissions(path) & 0x0FFF,
+             QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
 }
 
 void tst_ProfileFile::sharedInstanceIsReusedWhileTheFileIsUnchanged() {

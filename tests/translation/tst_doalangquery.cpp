@@ -188,6 +188,9 @@ void tst_DoaLangQuery::oracleDateLiteral_data() {
                               << literal(u"12/31/1999 00:00:00"_s);
     QTest::newRow("last second of a day")
         << QDateTime(QDate(987, 1, 1), QTime(23, 59, 59)) << literal(u"01/01/0987 23:59:59"_s);
+    QTest::newRow("last day of year 9999")
+        << QDateTime(QDate(9999, 12, 31), QTime(8, 5, 0)) << literal(u"12/31/9999 08:05:00"_s);
+    QTest::newRow("invalid") << QDateTime() << literal(QString());
 }
 
 void tst_DoaLangQuery::oracleDateLiteral() {
