@@ -3,11 +3,21 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The characters written as a backslash and a letter, with their letters.
+constexpr std::pair<char16_t, char16_t> letterEscapes[] = {
+    {u'"', u'"'},  {u'\\', u'\\'}, {u'\n', u'n'}, {u'\t', u't'}, {u'\r', u'r'},
+    {u'\a', u'a'}, {u'\b', u'b'},   {u'\f', u'f'}, {u'\v', u'v'}, {u'\'', u'\''}, {u'?', u'?'}};
+// Written as escapes: the first nine; the last two are only read.
+constexpr int writtenEscapes = 9;
 
 // A text between double quotes, with the C escapes of the format.
 QString quoted(QStringView text) {
@@ -15,39 +25,15 @@ QString quoted(QStringView text) {
     out.reserve(text.size() + 2);
     out += u'"';
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += uR"(\")"_s;
-            break;
-        case '\\':
-            out += uR"(\\)"_s;
-            break;
-        case '\n':
-            out += uR"(\n)"_s;
-            break;
-        case '\t':
-            out += uR"(\t)"_s;
-            break;
-        case '\r':
-            out += uR"(\r)"_s;
-            break;
-        case '\a':
-            out += uR"(\a)"_s;
-            break;
-        case '\b':
-            out += uR"(\b)"_s;
-            break;
-        case '\f':
-            out += uR"(\f)"_s;
-            break;
-        case '\v':
-            out += uR"(\v)"_s;
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                out += u"\\%1"_s.arg(uint(c.unicode()), 3, 8, QChar(u'0'));
-            else
-                out += c;
+        const auto* escape = std::find_if(letterEscapes, letterEscapes + writtenEscapes,
+                                          [c](const auto& e) { return e.first == c.unicode(); });
+        if (escape != letterEscapes + writtenEscapes) {
+            out += u'\\';
+            out += QChar(escape->second);
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            out += u"\\%1"_s.arg(uint(c.unicode()), 3, 8, QChar(u'0'));
+        } else {
+            out += c;
         }
     }
     out += u'"';
@@ -108,55 +94,24 @@ QString unquote(const Line& line, qsizetype from) {
         if (++i >= text.size())
             fail(line.number, u"the string ends in a backslash"_s);
         const char16_t c = text[i].unicode();
-        switch (c) {
-        case 'n':
-            out += u'\n';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        case 'a':
-            out += u'\a';
-            break;
-        case 'b':
-            out += u'\b';
-            break;
-        case 'f':
-            out += u'\f';
-            break;
-        case 'v':
-            out += u'\v';
-            break;
-        case '"':
-        case '\\':
-        case '\'':
-        case '?':
-            out += QChar(c);
-            break;
-        case 'x': {
-            qsizetype end = i + 1;
-            while (end < text.size() && end < i + 3 && isHexDigit(text[end]))
-                ++end;
-            if (end == i + 1)
-                fail(line.number, u"\\x without hexadecimal digits"_s);
-            out += escapedByte(line, text.mid(i + 1, end - i - 1).toUInt(nullptr, 16));
-            i = end - 1;
-            break;
+        const auto* escape = std::find_if(std::begin(letterEscapes), std::end(letterEscapes),
+                                          [c](const auto& e) { return e.second == c; });
+        if (escape != std::end(letterEscapes)) {
+            out += QChar(escape->first);
+            continue;
         }
-        default:
-            if (c >= '0' && c <= '7') {
-                qsizetype end = i;
-                while (end < text.size() && end < i + 3 && text[end] >= u'0' && text[end] <= u'7')
-                    ++end;
-                out += escapedByte(line, text.mid(i, end - i).toUInt(nullptr, 8));
-                i = end - 1;
-                break;
-            }
-            fail(line.number, u"unknown escape \\%1"_s.arg(QChar(c)));
-        }
+        // A byte: \x and up to two hexadecimal digits, or up to three octal ones.
+        const int base = c == u'x' ? 16 : 8;
+        const qsizetype first = base == 16 ? i + 1 : i;
+        qsizetype end = first;
+        while (end < text.size() && end < first + (base == 16 ? 2 : 3) &&
+               (base == 16 ? isHexDigit(text[end]) : text[end] >= u'0' && text[end] <= u'7'))
+            ++end;
+        if (end == first)
+            fail(line.number, base == 16 ? u"\\x without hexadecimal digits"_s
+                                         : u"unknown escape \\%1"_s.arg(QChar(c)));
+        out += escapedByte(line, text.mid(first, end - first).toUInt(nullptr, base));
+        i = end - 1;
     }
     if (i >= text.size())
         fail(line.number, u"the string has no closing double quote"_s);

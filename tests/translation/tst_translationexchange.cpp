@@ -1,4 +1,5 @@
 #include "OracleError.h"
+#include "PoFile.h"
 #include "TestDatabase.h"
 #include "TranslationExchange.h"
 #include "TranslationTables.h"
@@ -9,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ExchangeEntry)
 
-// The rules by which a translators' file changes the tables, and the language a file names.
+// The rules by which a translators' file changes the tables, the language a file names, and the
+// escapes of a .po file's strings.
 class tst_TranslationExchange : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ private slots:
     void exportHoldsEverySourceRow();
     void languageForFile_data();
     void languageForFile();
+    void poEscapes_data();
+    void poEscapes();
 
 private:
     // TRANSLATED|TRANSLTEXT of an entry of Form3 in ENG; empty when there is no row.
@@ -308,6 +312,28 @@ void tst_TranslationExchange::languageForFile() {
     } catch (const EExchangeError& error) {
         QCOMPARE(error.reason(), expected);
     }
+}
+
+void tst_TranslationExchange::poEscapes_data() {
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a backslash and a letter") << QByteArray(R"(\"\\\n\t\r\a\b\f\v\'\?)")
+                                              << u"\"\\\n\t\r\a\b\f\v'?"_s;
+    QTest::newRow("octal, up to three digits") << QByteArray(R"(\101\0619\7)") << u"A19\a"_s;
+    QTest::newRow("hexadecimal, up to two digits") << QByteArray(R"(\x41\x4142)") << u"AA42"_s;
+    QTest::newRow("control characters") << QByteArray(R"(\001\x7f)") << u"\x01\x7f"_s;
+}
+
+void tst_TranslationExchange::poEscapes() {
+    QFETCH(QByteArray, written);
+    QFETCH(QString, text);
+    const QByteArray file = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                            "\"Language: en\\n\"\n\nmsgctxt \"Form3|lblIme\"\nmsgid \"" +
+                            written + "\"\nmsgstr \"\"\n";
+    const ExchangeCatalogue read = ReadPoFile(file);
+    QCOMPARE(read.entries.at(0).source, text);
+    // Written again, the text reads back the same.
+    QCOMPARE(ReadPoFile(WritePoFile(read, u"SORVI"_s)).entries.at(0).source, text);
 }
 
 QTEST_GUILESS_MAIN(tst_TranslationExchange)
