@@ -14,10 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The one positional FILE as an absolute path (a relative name in the current folder); empty
-// after a usage error.
-QString scriptArgument(const QCommandLineParser& parser, const QStringList& arguments,
-                       int* status) {
+// Parses the command line of a command on one script FILE, after --db and --home and the given
+// options; returns FILE as an absolute path (a relative name in the current folder), or an
+// empty path with *status set after --help or a usage error.
+QString parseScriptCommand(QCommandLineParser& parser, const QList<QCommandLineOption>& options,
+                           const QStringList& arguments, int* status) {
+    parser.addOptions({DatabaseOption(), HomeOption()});
+    parser.addOptions(options);
+    parser.addPositionalArgument(u"FILE"_s, u"The script; a relative name is taken in the "
+                                            u"current folder."_s);
+    *status = ExitSuccess;
+    if (!ParseCommandLine(parser, arguments, status))
+        return QString();
     const QStringList files = parser.positionalArguments();
     if (files.size() == 1)
         return QFileInfo(files.first()).absoluteFilePath();
@@ -39,13 +47,8 @@ int RunTranslationsExport(const QStringList& arguments) {
     const QCommandLineOption form(u"form"_s, u"Only this unit (form name, any case)."_s, u"NAME"_s);
     const QCommandLineOption program(
         u"program"_s, u"The program of the --form unit (default: SORVI)."_s, u"NAME"_s);
-    parser.addOptions({DatabaseOption(), HomeOption(), form, program});
-    parser.addPositionalArgument(u"FILE"_s, u"The script; a relative name is taken in the "
-                                            u"current folder."_s);
     int status = ExitSuccess;
-    if (!ParseCommandLine(parser, arguments, &status))
-        return status;
-    const QString path = scriptArgument(parser, arguments, &status);
+    const QString path = parseScriptCommand(parser, {form, program}, arguments, &status);
     if (path.isEmpty())
         return status;
     if (parser.isSet(program) && !parser.isSet(form))
@@ -82,13 +85,8 @@ int RunTranslationsImport(const QStringList& arguments) {
         "appended to FILE.log with its message. Afterwards the id counters of S_KLJUCI are moved "
         "past the imported ids. Prints the statements run and failed; the exit status is 1 when "
         "any failed. The script may be UTF-8 or Windows-1250, with CR LF or LF line ends."));
-    parser.addOptions({DatabaseOption(), HomeOption()});
-    parser.addPositionalArgument(u"FILE"_s, u"The script; a relative name is taken in the "
-                                            u"current folder."_s);
     int status = ExitSuccess;
-    if (!ParseCommandLine(parser, arguments, &status))
-        return status;
-    const QString path = scriptArgument(parser, arguments, &status);
+    const QString path = parseScriptCommand(parser, {}, arguments, &status);
     if (path.isEmpty())
         return status;
     ApplyHomeOption(parser);
