@@ -111,41 +111,38 @@ void BM_ImportScript(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportScript)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// A program folder whose transfer settings file holds only handled commands.
-void BM_TransferStepNothingPending(benchmark::State& state) {
+// A program folder whose transfer settings file holds only handled commands, with the
+// component on fresh tables.
+struct NothingPending {
+    NothingPending() {
+        SetProgramFolder(dir.path());
+        SharedProfiles::Clear();
+        writeFile(dir.filePath(u"VelmorTranslation.ini"_s),
+                  "[DELETE]\r\nALL=0\r\nTFORM2=0\r\n[IMPORT]\r\nTFORM3=0\r\nALL=0\r\n[FILES]\r\n"
+                  "TFORM3=Translations.sql\r\nALL=Translations.sql\r\n");
+        freshTables(session, dir.path());
+        prevod.SetProgramName(u"SORVI"_s);
+        prevod.SetSession(&session);
+    }
     QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    SharedProfiles::Clear();
-    writeFile(dir.filePath(u"VelmorTranslation.ini"_s),
-              "[DELETE]\r\nALL=0\r\nTFORM2=0\r\n[IMPORT]\r\nTFORM3=0\r\nALL=0\r\n[FILES]\r\n"
-              "TFORM3=Translations.sql\r\nALL=Translations.sql\r\n");
     TOracleSession session;
-    freshTables(session, dir.path());
     TOraclePrevod prevod;
-    prevod.SetProgramName(u"SORVI"_s);
-    prevod.SetSession(&session);
+};
+
+void BM_TransferStepNothingPending(benchmark::State& state) {
+    NothingPending folder;
     for (auto _ : state)
-        CarryOutTransferCommands(prevod);
-    if (prevod.ImportDone())
+        CarryOutTransferCommands(folder.prevod);
+    if (folder.prevod.ImportDone())
         state.SkipWithError("something was pending");
 }
 BENCHMARK(BM_TransferStepNothingPending)->Unit(benchmark::kMicrosecond);
 
 // The whole InitTranslationData in the same folder, for the share the step has in it.
 void BM_InitTranslationDataNothingPending(benchmark::State& state) {
-    QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    SharedProfiles::Clear();
-    writeFile(dir.filePath(u"VelmorTranslation.ini"_s),
-              "[DELETE]\r\nALL=0\r\nTFORM2=0\r\n[IMPORT]\r\nTFORM3=0\r\nALL=0\r\n[FILES]\r\n"
-              "TFORM3=Translations.sql\r\nALL=Translations.sql\r\n");
-    TOracleSession session;
-    freshTables(session, dir.path());
-    TOraclePrevod prevod;
-    prevod.SetProgramName(u"SORVI"_s);
-    prevod.SetSession(&session);
+    NothingPending folder;
     for (auto _ : state)
-        prevod.InitTranslationData();
+        folder.prevod.InitTranslationData();
 }
 BENCHMARK(BM_InitTranslationDataNothingPending)->Unit(benchmark::kMicrosecond);
 
