@@ -12,15 +12,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <exception>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::chrono::milliseconds lockWait{10000};
 
 // A line name=value of a section: the name before the first "=" and the value after it.
 struct Command {
@@ -50,10 +47,6 @@ void markDone(ProfileFile& file, const QString& section, const QString& key) {
 
 } // namespace
 
-void SetTransferLockWait(std::chrono::milliseconds wait) {
-    lockWait = wait;
-}
-
 void CarryOutTransferCommands(TOraclePrevod& component) {
     if (!component.Session())
         return;
@@ -61,17 +54,11 @@ void CarryOutTransferCommands(TOraclePrevod& component) {
         !pending(TransferSettings::Lines(TransferSettings::Import)))
         return;
     const QString path = TransferSettings::Path();
-    QLockFile lock(path + ".lock"_L1);
-    // A long import keeps its lock; only the lock of a program that ended is taken over.
-    lock.setStaleLockTime(std::chrono::milliseconds::zero());
-    if (!lock.tryLock(lockWait)) {
-        const QString reason =
-            lock.error() == QLockFile::LockFailedError
-                ? u"another program holds %1.lock (%2 ms waited)"_s.arg(QFileInfo(path).fileName())
-                      .arg(lockWait.count())
-                : u"%1.lock cannot be created"_s.arg(QFileInfo(path).fileName());
+    const TransferSettings::Lock lock;
+    if (!lock.held()) {
         qCWarning(lcTranslation).noquote()
-            << u"The transfer commands of %1 wait for the next start: %2."_s.arg(path, reason);
+            << u"The transfer commands of %1 wait for the next start: %2."_s.arg(path,
+                                                                                 lock.reason());
         return;
     }
     ProfileFile file(path);

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
-
 class ProfileFile;
 class TOraclePrevod;
 class TOracleSession;
@@ -14,11 +12,9 @@ class TOracleSession;
 
 // Carries out the component's pending commands, deletes before imports, while holding the lock
 // file beside the transfer settings file; the sections are read again under it. With nothing
-// pending (no value "1") no lock is taken. A start that cannot get the lock in time leaves the
-// commands pending for its next start and logs it.
+// pending (no value "1") no lock is taken. A start that cannot get the lock in time
+// (TransferSettings::Lock) leaves the commands pending for its next start and logs it.
 void CarryOutTransferCommands(TOraclePrevod& component);
-// How long a start waits for another program that carries out the commands (10 s).
-void SetTransferLockWait(std::chrono::milliseconds wait);
 
 // The commands of section DELETE, in their order: "ALL" deletes every program's rows and ends
 // the run; another key deletes the rows of the program's unit of that name. Each handled key is

@@ -8,6 +8,7 @@
 #include "TranslationLog.h"
 #include "TranslationScript.h"
 
+#include <QFileInfo>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -99,17 +100,22 @@ QStringList Lines(const QString& section) {
     return SharedProfiles::Open(Path())->ReadSectionValues(section);
 }
 
-QString ScriptFile(const QString& key) {
-    return SharedProfiles::Open(Path())->ReadString(Files, key, QString());
+namespace {
+std::chrono::milliseconds lockWait{10000};
 }
 
-bool MarkDone(const QString& section, const QString& key, QString& error) {
-    const auto file = SharedProfiles::Open(Path());
-    if (!file->WriteString(section, key, u"0"_s)) {
-        error = file->ErrorString();
-        return false;
-    }
-    return release(*file, error);
+void SetLockWait(std::chrono::milliseconds wait) {
+    lockWait = wait;
+}
+
+Lock::Lock() : lock_(Path() + ".lock"_L1) {
+    lock_.setStaleLockTime(std::chrono::milliseconds::zero());
+    if (lock_.tryLock(lockWait))
+        return;
+    const QString name = QFileInfo(Path()).fileName();
+    reason_ = lock_.error() == QLockFile::LockFailedError
+                  ? u"another program holds %1.lock (%2 ms waited)"_s.arg(name).arg(lockWait.count())
+                  : u"%1.lock cannot be created"_s.arg(name);
 }
 
 } // namespace TransferSettings

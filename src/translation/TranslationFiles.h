@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 class ProfileFile;
@@ -55,10 +57,25 @@ inline const QString Files = QStringLiteral("FILES");
 QString Path();
 // The name=value lines of a section, in file order.
 QStringList Lines(const QString& section);
-// The script named in FILES for an IMPORT key; empty when none.
-QString ScriptFile(const QString& key);
-// Writes "0" for a handled command and saves the file; false with an error naming it.
-[[nodiscard]] bool MarkDone(const QString& section, const QString& key, QString& error);
+
+// How long a Lock waits for another program (10 s).
+void SetLockWait(std::chrono::milliseconds wait);
+
+// The lock file beside the file, held for as long as this lives: by a start while it carries out
+// the commands, by the manager while it changes one. Only the lock of a program that has ended
+// is taken over, never that of a long import.
+class Lock {
+public:
+    Lock();
+    bool held() const { return reason_.isEmpty(); }
+    // Why the lock is not held: another program holds it (and how long was waited for it), or
+    // the lock file cannot be created.
+    const QString& reason() const { return reason_; }
+
+private:
+    QLockFile lock_;
+    QString reason_;
+};
 } // namespace TransferSettings
 
 // Replaces the form's line of "PrevodForme.Log" (its name matched without regard to case) with

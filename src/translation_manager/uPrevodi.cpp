@@ -771,6 +771,11 @@ void TFPrevod::Button2Click() {
 
 void TFPrevod::WriteTransferSetting(const QString& Section, const QString& Key,
                                     const QString& Value) {
+    // Not while a start carries out the commands: it would write its own copy of the file back.
+    const TransferSettings::Lock lock;
+    if (!lock.held())
+        throw std::runtime_error(
+            u"The command is not written: %1."_s.arg(lock.reason()).toStdString());
     const std::shared_ptr<ProfileFile> file = SharedProfiles::Open(TransferSettings::Path());
     if (!file->WriteString(Section, Key, Value) || !SharedProfiles::Release(*file))
         throw std::runtime_error(file->ErrorString().toStdString());

@@ -6,6 +6,7 @@
 #include "SharedProfiles.h"
 #include "TestDatabase.h"
 #include "TransferCommands.h"
+#include "TranslationFiles.h"
 #include "TranslationTables.h"
 #include "UserInteraction.h"
 #include "Workstations.h"
@@ -132,7 +133,7 @@ void tst_TransferCommands::init() {
 }
 
 void tst_TransferCommands::cleanup() {
-    SetTransferLockWait(std::chrono::seconds(10));
+    TransferSettings::SetLockWait(std::chrono::seconds(10));
     SetUserInteraction({});
     SetProgramFolder({});
     SharedProfiles::Clear();
@@ -401,7 +402,7 @@ void tst_TransferCommands::lockedFileLeavesCommandsPending() {
     writeFile(u"Translations.sql"_s, "insert into x values (1);");
     QLockFile other(path(u"VelmorTranslation.ini.lock"_s));
     QVERIFY(other.lock());
-    SetTransferLockWait(std::chrono::milliseconds(100));
+    TransferSettings::SetLockWait(std::chrono::milliseconds(100));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(u"transfer commands of .*VelmorTranslation.ini wait "
                                             "for the next start: another program holds "
@@ -471,7 +472,7 @@ void tst_TransferCommands::nothingPendingTakesNoLock() {
     writeFile(u"VelmorTranslation.ini"_s, "[DELETE]\nALL=0\n[IMPORT]\nALL=0\n[FILES]\nALL=T.sql\n");
     QLockFile other(path(u"VelmorTranslation.ini.lock"_s));
     QVERIFY(other.lock());
-    SetTransferLockWait(std::chrono::milliseconds(100));
+    TransferSettings::SetLockWait(std::chrono::milliseconds(100));
     QCOMPARE(start(), 1); // no warning about the lock
     QVERIFY(messages_.isEmpty());
 }

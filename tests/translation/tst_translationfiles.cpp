@@ -157,13 +157,6 @@ void tst_TranslationFiles::transferSettings() {
     QCOMPARE(TransferSettings::Lines(TransferSettings::Delete),
              (QStringList{u"ALL=0"_s, u"FORM3=1"_s}));
     QCOMPARE(TransferSettings::Lines(TransferSettings::Import), QStringList{u"FORM2=1"_s});
-    QCOMPARE(TransferSettings::ScriptFile(u"form2"_s), u"Translations.sql"_s);
-    QCOMPARE(TransferSettings::ScriptFile(u"FORM3"_s), QString());
-    QString error;
-    QVERIFY(TransferSettings::MarkDone(TransferSettings::Delete, u"FORM3"_s, error));
-    QVERIFY(TransferSettings::MarkDone(TransferSettings::Import, u"FORM2"_s, error));
-    QCOMPARE(contents(u"VelmorTranslation.ini"_s),
-             u"[DELETE]\nALL=0\nFORM3=0\n[IMPORT]\nFORM2=0\n[FILES]\nFORM2=Translations.sql\n"_s);
 }
 
 void tst_TranslationFiles::formTimeReplacesItsLine_data() {

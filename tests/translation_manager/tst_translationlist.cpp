@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QLockFile>
 #include <QTest>
 
 #include <functional>
@@ -59,6 +60,7 @@ private slots:
     void emptyFileNameGoesToTheFallbackFile();
     void fileButtonKeepsOnlyTheName_data();
     void fileButtonKeepsOnlyTheName();
+    void commandWaitsForAStartCarryingThemOut();
 
 private:
     // A form record's entry: its original row, and its translation row in EN and in DE.
@@ -756,7 +758,28 @@ void tst_TranslationList::relativeFileNameIsInTheProgramFolder() {
     QCOMPARE(messages_, (QStringList{u"Generate sql file?"_s, u"Success"_s}));
     QVERIFY(QFile::exists(programFile(u"out/TForm2.sql"_s)));
     QVERIFY(!QFile::exists(elsewhere + u"/out/TForm2.sql"_s));
-    QCOMPARE(TransferSettings::ScriptFile(u"TFORM2"_s), u"out/TForm2.sql"_s);
+    ProfileFile settings(programFile(u"VelmorTranslation.ini"_s));
+    QVERIFY(settings.Load());
+    QCOMPARE(settings.ReadString(u"FILES"_s, u"TFORM2"_s, QString()), u"out/TForm2.sql"_s);
+}
+
+void tst_TranslationList::commandWaitsForAStartCarryingThemOut() {
+    // A start holds the lock while it carries out the commands and then writes the file back:
+    // a command written meanwhile would be lost.
+    QLockFile start(programFile(u"VelmorTranslation.ini.lock"_s));
+    QVERIFY(start.lock());
+    TransferSettings::SetLockWait(std::chrono::milliseconds(50));
+    auto manager = window();
+    showList(*manager, [&](TFPrevod& shown) {
+        Ui::TFPrevod& ui = shown.Components();
+        QTest::mouseClick(ui.CBInstall, Qt::LeftButton);
+        QTest::mouseClick(ui.BApplyCommand, Qt::LeftButton);
+        QVERIFY(shown.isVisible());
+    });
+    TransferSettings::SetLockWait(std::chrono::seconds(10));
+    QCOMPARE(messages_, QStringList{u"The command is not written: another program holds "
+                                    "VelmorTranslation.ini.lock (50 ms waited)."_s});
+    QVERIFY(!QFile::exists(programFile(u"VelmorTranslation.ini"_s)));
 }
 
 void tst_TranslationList::emptyFileNameGoesToTheFallbackFile() {
