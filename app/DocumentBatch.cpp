@@ -94,11 +94,12 @@ BatchOutcome runOneByOne(TOracleSession& session, const DocumentRequest& request
 }
 
 // The documents filled on worker threads: this thread runs each job's template query on the
-// session (in one data module for the run), the workers fill and write the documents from the template read once (unnamed, beside
-// their output files), and this thread archives them in the jobs' order. A document's file takes
-// its name just before its entry is committed, and loses it again when the entry is not; several
-// entries are committed at once, at most 20 ms apart, and a document counts as
-// produced only then. At most two documents per worker are under way, which bounds the memory.
+// session (in one data module for the run), the workers fill and write the documents from the
+// template read once (unnamed, beside their output files), and this thread archives them in the
+// jobs' order. A document's file takes its name just before its entry is committed, and loses it
+// again when the entry is not; several entries are committed at once, at most 50 ms apart, and a
+// document counts as produced only then. At most two documents per worker are under way, which
+// bounds the memory.
 class ParallelRun {
 public:
     ParallelRun(TOracleSession& session, const DocumentRequest& request,
@@ -187,15 +188,15 @@ private:
     std::condition_variable toFill_;
     std::condition_variable filled_;
     std::deque<Document*> queue_; // waiting for a worker
-    size_t idle_ = 0;              // workers waiting for a document
-    size_t waking_ = 0;            // of them, told to take one and not yet up
+    size_t idle_ = 0;             // workers waiting for a document
+    size_t waking_ = 0;           // of them, told to take one and not yet up
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
 
-// How long entries may wait for their commit: a commit costs about two fdatasync of a few
-// milliseconds each, which the writer waits for.
-constexpr std::chrono::milliseconds groupCommitDelay(20);
+// How long entries may wait for their commit: this thread waits for each commit's fdatasync, a
+// few milliseconds however few entries it holds.
+constexpr std::chrono::milliseconds groupCommitDelay(50);
 
 // How many documents may wait for each worker that is filling one; before this thread waits for
 // a document, every waiting one gets a worker.
