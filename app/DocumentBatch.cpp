@@ -432,9 +432,12 @@ void ParallelRun::work() {
         {
             std::unique_lock lock(mutex_);
             ++idle_;
-            toFill_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            while (!stopping_ && queue_.empty()) {
+                toFill_.wait(lock);
+                // Up, told to or not: one fewer on its way, also when another took the document.
+                waking_ -= std::min<size_t>(waking_, 1);
+            }
             --idle_;
-            waking_ -= std::min<size_t>(waking_, 1);
             if (stopping_)
                 return;
             document = queue_.front();
