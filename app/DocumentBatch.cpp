@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -93,11 +94,12 @@ BatchOutcome runOneByOne(TOracleSession& session, const DocumentRequest& request
 }
 
 // The documents filled on worker threads: this thread runs each job's template query on the
-// session, the workers fill and write the documents from the template read once (unnamed, beside
-// their output files), and this thread archives them in the jobs' order. A document's file takes
-// its name just before its entry is committed, and loses it again when the entry is not; several
-// entries are committed at once, at most 20 ms apart, and a document counts as
-// produced only then. At most two documents per worker are under way, which bounds the memory.
+// session (in one data module for the run), the workers fill and write the documents from the
+// template read once (unnamed, beside their output files), and this thread archives them in the
+// jobs' order. A document's file takes its name just before its entry is committed, and loses it
+// again when the entry is not; several entries are committed at once, at most 50 ms apart, and a
+// document counts as produced only then. At most two documents per worker are under way, which
+// bounds the memory.
 class ParallelRun {
 public:
     ParallelRun(TOracleSession& session, const DocumentRequest& request,
@@ -157,6 +159,8 @@ private:
     bool noteLoss(const QString& reason);
     // True when the first job under way needs no more of a worker.
     bool headReady();
+    // Wakes waiting workers until wanted are filling or on their way, under mutex_.
+    void wakeWorkers(size_t wanted);
     void work();
 
     TOracleSession& session_;
@@ -165,6 +169,7 @@ private:
     const int& messages_;
     const size_t window_;
     BatchOutcome outcome_;
+    std::optional<ExportPreparation> preparation_;
     std::vector<bool> done_; // produced or failed, by job
     std::unique_ptr<Progress> progress_;
 
@@ -183,13 +188,19 @@ private:
     std::condition_variable toFill_;
     std::condition_variable filled_;
     std::deque<Document*> queue_; // waiting for a worker
+    size_t idle_ = 0;             // workers waiting for a document
+    size_t waking_ = 0;           // of them, told to take one and not yet up
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
 
-// How long entries may wait for their commit: a commit costs about two fdatasync of a few
-// milliseconds each, which the writer waits for.
-constexpr std::chrono::milliseconds groupCommitDelay(20);
+// How long entries may wait for their commit: this thread waits for each commit's fdatasync, a
+// few milliseconds however few entries it holds.
+constexpr std::chrono::milliseconds groupCommitDelay(50);
+
+// How many documents may wait for each worker that is filling one; before this thread waits for
+// a document, every waiting one gets a worker.
+constexpr size_t queuedPerWorker = 2;
 
 BatchOutcome ParallelRun::run() {
     progress_ = std::make_unique<Progress>(int(jobs_.size()));
@@ -224,6 +235,7 @@ BatchOutcome ParallelRun::run() {
         if (!uncommitted_.empty())
             wait = std::min(wait, firstUncommitted_ + groupCommitDelay);
         std::unique_lock lock(mutex_);
+        wakeWorkers(queue_.size());
         filled_.wait_until(lock, wait, [this] { return underWay_.front()->filled; });
     }
     // What is stored is whole: an interrupted run commits it too.
@@ -249,6 +261,13 @@ BatchOutcome ParallelRun::run() {
     return outcome_;
 }
 
+void ParallelRun::wakeWorkers(size_t wanted) {
+    while (idle_ > waking_ && workers_.size() - idle_ + waking_ < wanted) {
+        ++waking_;
+        toFill_.notify_one();
+    }
+}
+
 bool ParallelRun::headReady() {
     const Document& head = *underWay_.front();
     if (!head.source)
@@ -264,9 +283,12 @@ void ParallelRun::prepare(size_t index) {
     const int before = messages_;
     ClearLastError();
     try {
-        document->prepared =
-            PrepareExport(&session_, request_.templateId, QString::fromUtf8(request_.sql),
-                          job.parameters, QString::fromUtf8(request_.templatePath), job.output);
+        // Made on the first job that gets this far: a job that cannot make it fails alone.
+        if (!preparation_)
+            preparation_.emplace(&session_);
+        document->prepared = preparation_->prepare(
+            request_.templateId, QString::fromUtf8(request_.sql), job.parameters,
+            QString::fromUtf8(request_.templatePath), job.output);
         if (document->prepared.ended) {
             document->failed = true;
             document->result = *document->prepared.ended;
@@ -289,11 +311,11 @@ void ParallelRun::prepare(size_t index) {
     const bool fill = document->source != nullptr;
     underWay_.push_back(std::move(document));
     if (fill) {
-        {
-            const std::lock_guard lock(mutex_);
-            queue_.push_back(toFill);
-        }
-        toFill_.notify_one();
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(toFill);
+        // A worker takes the next document when it is done with one: waking one costs this
+        // thread more than the wait costs the document.
+        wakeWorkers((queue_.size() + queuedPerWorker - 1) / queuedPerWorker);
     }
 }
 
@@ -409,7 +431,13 @@ void ParallelRun::work() {
         Document* document = nullptr;
         {
             std::unique_lock lock(mutex_);
-            toFill_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            ++idle_;
+            while (!stopping_ && queue_.empty()) {
+                toFill_.wait(lock);
+                // Up, told to or not: one fewer on its way, also when another took the document.
+                waking_ -= std::min<size_t>(waking_, 1);
+            }
+            --idle_;
             if (stopping_)
                 return;
             document = queue_.front();
@@ -425,6 +453,8 @@ void ParallelRun::work() {
         } catch (...) {
             error = QStringLiteral("Unknown error");
         }
+        // Freed here rather than by the thread that archives, which sets the pace.
+        std::vector<BookmarkWrite>().swap(document->prepared.writes);
         {
             const std::lock_guard lock(mutex_);
             document->engine = std::move(engine);

@@ -298,8 +298,9 @@ QVariant columnValue(sqlite3_stmt* stmt, int column) {
     case SQLITE_NULL:
         return QVariant();
     default: {
-        const auto* data = static_cast<const QChar*>(sqlite3_column_text16(stmt, column));
-        return QString(data, sqlite3_column_bytes16(stmt, column) / int(sizeof(QChar)));
+        // Text is stored as UTF-8, which Qt decodes faster than SQLite translates it.
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
     }
     }
 }

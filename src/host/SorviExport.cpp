@@ -73,9 +73,11 @@ int SorviExport(TOracleSession* session, int templateId, const QString& queryTex
     return 0;
 }
 
-PreparedExport PrepareExport(TOracleSession* session, int templateId, const QString& queryText,
-                             QString parameterList, QString templateFile, QString documentFile) {
-    CallScope call(session);
+ExportPreparation::ExportPreparation(TOracleSession* session) : call_(session) {}
+
+PreparedExport ExportPreparation::prepare(int templateId, const QString& queryText,
+                                          QString parameterList, QString templateFile,
+                                          QString documentFile) {
     PreparedExport prepared;
     prepared.ended =
         readTemplateAndQuery(templateId, queryText, parameterList, templateFile, documentFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallLifecycle.h"
 #include "DocumentAssembly.h"
 
 #include <QString>
@@ -28,7 +29,18 @@ struct PreparedExport {
     std::vector<BookmarkWrite> writes;
 };
 
-// SorviExport's steps before the fill, on the session: the template row and the template query
-// (its message shown when it fails). Errors are thrown.
-PreparedExport PrepareExport(TOracleSession* session, int templateId, const QString& queryText,
-                             QString parameterList, QString templateFile, QString documentFile);
+// SorviExport's steps before the fill, for a run of documents on one session: the template row
+// and the template query (its message shown when it fails), every document in the one data
+// module the run keeps while it lasts. Errors are thrown.
+class ExportPreparation {
+public:
+    explicit ExportPreparation(TOracleSession* session);
+    ExportPreparation(const ExportPreparation&) = delete;
+    ExportPreparation& operator=(const ExportPreparation&) = delete;
+
+    PreparedExport prepare(int templateId, const QString& queryText, QString parameterList,
+                           QString templateFile, QString documentFile);
+
+private:
+    CallScope call_;
+};

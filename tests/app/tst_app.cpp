@@ -80,7 +80,7 @@ private slots:
 private:
     void checkArchive(const QStringList& folders);
     void checkBatchArchive(const QString& folder, const QList<int>& lines, int customers);
-    QString writeLines(int count);
+    QString writeLines(int count, const QList<int>& notNumbers = {});
     struct Result {
         int status;
         QString out;
@@ -651,13 +651,16 @@ void tst_App::batchFromParameterFile() {
     QCOMPARE(run(*session, "SELECT COUNT(*) FROM DOKUMENTI_ARHIV")->FieldAsInteger(0), 3);
 }
 
-// A parameter file of count lines, for customers 1 to 5 in turn.
-QString tst_App::writeLines(int count) {
+// A parameter file of count lines, for customers 1 to 5 in turn; the lines notNumbers name a
+// customer "x".
+QString tst_App::writeLines(int count, const QList<int>& notNumbers) {
     QFile lines(database_->folder() + "/lines.txt");
     if (!lines.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(lines.fileName()));
     for (int line = 1; line <= count; ++line)
-        lines.write(QByteArray::number((line - 1) % 5 + 1) + ";1\n");
+        lines.write(
+            (notNumbers.contains(line) ? QByteArray("x") : QByteArray::number((line - 1) % 5 + 1)) +
+            ";1\n");
     return lines.fileName();
 }
 
@@ -697,31 +700,47 @@ void tst_App::checkBatchArchive(const QString& folder, const QList<int>& lines, 
 }
 
 void tst_App::parallelBatch_data() {
-    QTest::addColumn<QList<int>>("readOnly"); // lines whose output is a read-only file
-    QTest::addColumn<QList<int>>("folders");  // lines whose output is a folder
+    QTest::addColumn<QList<int>>("readOnly");   // lines whose output is a read-only file
+    QTest::addColumn<QList<int>>("folders");    // lines whose output is a folder
+    QTest::addColumn<QList<int>>("notNumbers"); // lines whose customer makes the query fail
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QStringList>("says");
-    QTest::newRow("every line") << QList<int>{} << QList<int>{} << "40 documents produced, 0 failed"
-                                << QStringList{};
+    QTest::newRow("every line") << QList<int>{} << QList<int>{} << QList<int>{}
+                                << "40 documents produced, 0 failed" << QStringList{};
     QTest::newRow("a worker fails in the middle")
-        << QList<int>{17} << QList<int>{} << "39 documents produced, 1 failed: line 17"
+        << QList<int>{17} << QList<int>{} << QList<int>{}
+        << "39 documents produced, 1 failed: line 17"
         << QStringList{
                "sorvi document: line 17: FOLDER/out-17.odt: cannot save: the file is read-only"};
     QTest::newRow("a file that cannot take its name, and a worker failure")
-        << QList<int>{30} << QList<int>{2} << "38 documents produced, 2 failed: line 2, line 30"
+        << QList<int>{30} << QList<int>{2} << QList<int>{}
+        << "38 documents produced, 2 failed: line 2, line 30"
         << QStringList{"sorvi document: line 2: FOLDER/out-2.odt: cannot save: cannot replace the "
                        "file: Is a directory",
                        "sorvi document: line 30: "};
+    // The lines after a failed query have their own values, not the failed line's or those
+    // before it.
+    QTest::newRow("queries that fail in the middle")
+        << QList<int>{} << QList<int>{} << QList<int>{9, 10}
+        << "38 documents produced, 2 failed: line 9, line 10"
+        << QStringList{"Napaka v SQL queriju",
+                       "sorvi document: line 9: ", "sorvi document: line 10: "};
 }
 
 void tst_App::parallelBatch() {
     QFETCH(QList<int>, readOnly);
     QFETCH(QList<int>, folders);
+    QFETCH(QList<int>, notNumbers);
     QFETCH(QString, summary);
     QFETCH(QStringList, says);
     QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
     constexpr int count = 40;
-    const QString lines = writeLines(count);
+    const QString lines = writeLines(count, notNumbers);
+    // The template's query, its customer read as a number: "x" is none.
+    const QString sql = run(*database_->connect(), "SELECT VPRASANJE FROM SORVI WHERE ID=2")
+                            ->FieldAsString(0)
+                            .replace("K.ID=:KUPEC", "K.ID=TO_NUMBER(:KUPEC)");
+    QVERIFY(sql.contains("TO_NUMBER"));
     const QString folder = database_->folder() + "/out";
     QVERIFY(QDir().mkpath(folder));
     for (const int line : readOnly) {
@@ -734,14 +753,15 @@ void tst_App::parallelBatch() {
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/out-%1.odt").arg(line)));
     const Result result =
         sorvi({"document", "--db", database_->url(), "--template", "2", "--params-file", lines,
-               "--output", folder + "/out-{n}.odt", "--jobs", "4"});
-    QCOMPARE(result.status, readOnly.isEmpty() && folders.isEmpty() ? 0 : 1);
+               "--output", folder + "/out-{n}.odt", "--jobs", "4", "--sql", sql});
+    QCOMPARE(result.status,
+             readOnly.isEmpty() && folders.isEmpty() && notNumbers.isEmpty() ? 0 : 1);
     QCOMPARE(result.out, summary + '\n');
     for (QString line : says)
         QVERIFY2(result.err.contains(line.replace("FOLDER", folder)), qPrintable(result.err));
     QList<int> produced;
     for (int line = 1; line <= count; ++line)
-        if (!readOnly.contains(line) && !folders.contains(line))
+        if (!readOnly.contains(line) && !folders.contains(line) && !notNumbers.contains(line))
             produced << line;
     for (const int line : readOnly) {
         QCOMPARE(readFile(folder + QStringLiteral("/out-%1.odt").arg(line)), QByteArray("kept"));
