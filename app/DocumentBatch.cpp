@@ -35,7 +35,7 @@ void reportFailure(BatchOutcome& outcome, const Job& job, const QString& reason)
                                             : where + QStringLiteral(": ") + reason;
     if (!line.isEmpty())
         std::fprintf(stderr, "sorvi document: %s\n", qPrintable(line));
-    outcome.failed << where;
+    outcome.failed << job.line;
 }
 
 // The reason of a document that ended with result without a reason of its own.
@@ -497,8 +497,20 @@ QString BatchSummary(const BatchOutcome& outcome) {
     QString summary = QStringLiteral("%1 documents produced, %2 failed")
                           .arg(outcome.produced)
                           .arg(outcome.failed.size());
-    if (!outcome.failed.isEmpty())
-        summary += QStringLiteral(": ") + outcome.failed.join(QStringLiteral(", "));
+    // Lines in a row as one range: "line 4", "lines 9-12".
+    QStringList lines;
+    for (qsizetype i = 0; i < outcome.failed.size(); ++i) {
+        const int first = outcome.failed[i];
+        if (first == 0)
+            continue;
+        while (i + 1 < outcome.failed.size() && outcome.failed[i + 1] == outcome.failed[i] + 1)
+            ++i;
+        lines << (outcome.failed[i] == first
+                      ? QStringLiteral("line %1").arg(first)
+                      : QStringLiteral("lines %1-%2").arg(first).arg(outcome.failed[i]));
+    }
+    if (!lines.isEmpty())
+        summary += QStringLiteral(": ") + lines.join(QStringLiteral(", "));
     if (outcome.notTried > 0)
         summary += QStringLiteral("; %1 not tried, from line %2")
                        .arg(outcome.notTried)

@@ -28,7 +28,8 @@ struct DocumentRequest {
 // How a run of documents went.
 struct BatchOutcome {
     int produced = 0;
-    QStringList failed;
+    // The lines of the documents that failed, in order; 0 for a document without a line.
+    QList<int> failed;
     int notTried = 0;
     int firstNotTried = 0;
     bool interrupted = false;

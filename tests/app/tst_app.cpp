@@ -722,7 +722,7 @@ void tst_App::parallelBatch_data() {
     // before it.
     QTest::newRow("queries that fail in the middle")
         << QList<int>{} << QList<int>{} << QList<int>{9, 10}
-        << "38 documents produced, 2 failed: line 9, line 10"
+        << "38 documents produced, 2 failed: lines 9-10"
         << QStringList{"Napaka v SQL queriju",
                        "sorvi document: line 9: ", "sorvi document: line 10: "};
 }
