@@ -31,3 +31,6 @@ exec /usr/bin/python3 "$peers/python_docx_fill.py" "$work/bm_100.docx" 100 $n "$
 SH
 chmod +x "$work/sorvi.sh" "$work/python-docx.sh"
 "$root/bench/side_by_side.sh" "$runs" "$work/sorvi.sh" "$work/python-docx.sh"
+# The last batch's archive: one row per line, one file per row.
+echo "archive: $(sqlite3 "$work/office.db" 'SELECT COUNT(*) FROM DOKUMENTI_ARHIV') rows," \
+  "$(find "$work/out" -name 'doc-*.docx' | wc -l) files, for $n lines"
