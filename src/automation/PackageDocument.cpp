@@ -1,5 +1,7 @@
 #include "PackageDocument.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -181,19 +183,25 @@ bool PackageDocument::insertInto(size_t partIndex, pugi::xml_node anchor, QStrin
 }
 
 bool PackageDocument::spliceInto(size_t partIndex, pugi::xml_node anchor, QStringView text) {
-    if (text.contains(u'\r') || text.contains(u'\n'))
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
         return false;
     const std::optional<qsizetype> offset = content_->parts[partIndex]->spliceOffsetAfter(anchor);
     if (!offset)
         return false;
-    const pugi::xml_node holder = scratch_.append_child(anchor.parent().name());
+    // One holder, renamed when the anchor's parent is named otherwise, emptied after each use.
+    pugi::xml_node holder = scratch_.first_child();
+    const char* parentName = anchor.parent().name();
+    if (!holder)
+        holder = scratch_.append_child(parentName);
+    else if (std::strcmp(holder.name(), parentName) != 0)
+        holder.set_name(parentName);
     const bool written = writeDetachedAt(partIndex, anchor, text, holder);
     if (written) {
         PartEdits& part = edits(partIndex);
         part.splices.add(*offset, holder);
         part.spliced.push_back(Insertion{anchor, text.toString()});
     }
-    scratch_.remove_child(holder);
+    holder.remove_children();
     return written;
 }
 

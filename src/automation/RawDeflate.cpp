@@ -6,8 +6,9 @@
 
 namespace {
 
-// Compression level of replaced entries: as small as zlib's default level makes them.
-constexpr int compressionLevel = 6;
+// libdeflate's level 5: word processors' parts come out within half a percent of zlib's default
+// level in two thirds of its time; its level 6 is slower than zlib's on long repetitive parts.
+constexpr int compressionLevel = 5;
 
 struct CompressorFree {
     void operator()(libdeflate_compressor* compressor) const {
