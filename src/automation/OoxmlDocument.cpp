@@ -137,7 +137,7 @@ protected:
                 pugi::xml_node text = run.append_child(n.t.c_str());
                 if (needsPreservedBlanks(chunk))
                     text.append_attribute("xml:space").set_value("preserve");
-                text.append_child(pugi::node_pcdata).set_value(chunk.toUtf8().constData());
+                setText(text.append_child(pugi::node_pcdata), chunk);
             },
             [&] { run.append_child(n.tab.c_str()); });
     }
