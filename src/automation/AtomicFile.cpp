@@ -79,8 +79,8 @@ bool existing(const QString& path, const QByteArray& name, struct stat& status) 
 }
 
 bool linkUnnamed(int fd, const QByteArray& name) {
-    // By the descriptor where the process may (it takes CAP_DAC_READ_SEARCH, else ENOENT), which
-    // spares looking the file up through /proc.
+    // Linked by its descriptor where the process may (that takes CAP_DAC_READ_SEARCH; without it
+    // the call fails with ENOENT), sparing the lookup through /proc.
     static std::atomic<bool> byDescriptor{true};
     if (byDescriptor.load(std::memory_order_relaxed)) {
         if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)

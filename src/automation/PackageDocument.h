@@ -106,8 +106,8 @@ private:
         std::unordered_map<const void*, pugi::xml_node> copies;
     };
 
-    // Inserts text after anchor in part partIndex: spliced into the stored text while the part's
-    // tree is unchanged and the text is one line, else into the tree.
+    // Inserts text after anchor, in its part: spliced into the stored text while the part's tree
+    // is unchanged and the text is one line, else into the tree.
     bool insertInto(const Anchor& anchor, QStringView text);
     bool spliceInto(const Anchor& anchor, QStringView text);
 
