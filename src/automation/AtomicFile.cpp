@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -78,6 +79,16 @@ bool existing(const QString& path, const QByteArray& name, struct stat& status) 
 }
 
 bool linkUnnamed(int fd, const QByteArray& name) {
+    // Linked by its descriptor where the process may (that takes CAP_DAC_READ_SEARCH; without it
+    // the call fails with ENOENT), sparing the lookup through /proc.
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT)
+            return false;
+        byDescriptor.store(false, std::memory_order_relaxed);
+    }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }

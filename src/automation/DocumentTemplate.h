@@ -2,6 +2,7 @@
 
 #include "DocumentEngine.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -12,7 +13,9 @@
 class DocumentTemplate {
 public:
     // Reads the template at path (recognised by content, a legacy file converted by LibreOffice)
-    // and checks that it opens; throws AutomationError naming path when it cannot be opened.
+    // and checks that it opens; throws AutomationError naming path when it cannot be opened. The
+    // template opened last is kept: opening the same path again while its package has the same
+    // bytes returns it instead of parsing them again.
     static std::shared_ptr<const DocumentTemplate> open(const QString& path);
 
     // The file the template was read from.
@@ -25,9 +28,12 @@ public:
     std::unique_ptr<DocumentEngine> createDocument() const;
 
 private:
-    DocumentTemplate(const QString& path, std::unique_ptr<const DocumentEngine> loaded);
+    DocumentTemplate(const QString& path, const QByteArray& package,
+                     std::unique_ptr<const DocumentEngine> loaded);
 
     QString path_;
+    // The package the template was parsed from, as read.
+    QByteArray package_;
     // The template as loaded, never filled: documents are copies of it.
     std::unique_ptr<const DocumentEngine> loaded_;
 };

@@ -121,7 +121,7 @@ private:
             return;
         at.after = at.after ? at.parent.insert_child_after(pugi::node_pcdata, at.after)
                             : at.parent.prepend_child(pugi::node_pcdata);
-        at.after.set_value(text.toUtf8().constData());
+        setText(at.after, text);
     }
 
     const OdtDocument::Names& n;

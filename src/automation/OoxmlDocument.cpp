@@ -69,6 +69,16 @@ std::vector<std::string> relationshipTargets(const XmlPart& rels, const std::str
     return targets;
 }
 
+// True when readers would drop blanks of text unless it preserves them: at either end, or two
+// in a row.
+bool needsPreservedBlanks(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ' && (i == 0 || i + 1 == text.size() || text[i + 1] == u' '))
+            return true;
+    }
+    return false;
+}
+
 class OoxmlTextInserter : public ParagraphTextInserter {
 public:
     explicit OoxmlTextInserter(const OoxmlDocument::Names& names) : n(names) {}
@@ -125,9 +135,9 @@ protected:
             line,
             [&](QStringView chunk) {
                 pugi::xml_node text = run.append_child(n.t.c_str());
-                if (chunk.startsWith(u' ') || chunk.endsWith(u' ') || chunk.contains(u"  "))
+                if (needsPreservedBlanks(chunk))
                     text.append_attribute("xml:space").set_value("preserve");
-                text.append_child(pugi::node_pcdata).set_value(chunk.toUtf8().constData());
+                setText(text.append_child(pugi::node_pcdata), chunk);
             },
             [&] { run.append_child(n.tab.c_str()); });
     }

@@ -1,5 +1,7 @@
 #include "PackageDocument.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -102,7 +104,8 @@ void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& mar
         return found == open.begin() ? open.end() : found - 1;
     };
     const auto anchor = [&](qsizetype bookmark, pugi::xml_node node) {
-        content_->bookmarks[size_t(bookmark)].anchors.append(Anchor{partIndex, node});
+        content_->bookmarks[size_t(bookmark)].anchors.append(
+            Anchor{partIndex, node, content_->parts[partIndex]->spliceOffsetAfter(node)});
     };
     const std::string_view start = markup.start;
     const std::string_view end = markup.end;
@@ -164,36 +167,40 @@ bool PackageDocument::insertAtBookmark(const QString& name, QStringView text) {
         return false;
     bool inserted = false;
     for (const Anchor& anchor : content_->bookmarks[size_t(found)].anchors) {
-        if (insertInto(anchor.partIndex, anchor.node, text))
+        if (insertInto(anchor, text))
             inserted = true;
     }
     return inserted;
 }
 
-bool PackageDocument::insertInto(size_t partIndex, pugi::xml_node anchor, QStringView text) {
-    PartEdits& part = edits(partIndex);
+bool PackageDocument::insertInto(const Anchor& anchor, QStringView text) {
+    PartEdits& part = edits(anchor.partIndex);
     if (!part.tree) {
-        if (spliceInto(partIndex, anchor, text))
+        if (spliceInto(anchor, text))
             return true;
-        takeOverTree(partIndex);
+        takeOverTree(anchor.partIndex);
     }
-    return insertAt(partIndex, part.copies.at(anchor.internal_object()), text);
+    return insertAt(anchor.partIndex, part.copies.at(anchor.node.internal_object()), text);
 }
 
-bool PackageDocument::spliceInto(size_t partIndex, pugi::xml_node anchor, QStringView text) {
-    if (text.contains(u'\r') || text.contains(u'\n'))
+bool PackageDocument::spliceInto(const Anchor& anchor, QStringView text) {
+    if (!anchor.spliceOffset ||
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
         return false;
-    const std::optional<qsizetype> offset = content_->parts[partIndex]->spliceOffsetAfter(anchor);
-    if (!offset)
-        return false;
-    const pugi::xml_node holder = scratch_.append_child(anchor.parent().name());
-    const bool written = writeDetachedAt(partIndex, anchor, text, holder);
+    // One holder, renamed when the anchor's parent is named otherwise, emptied after each use.
+    pugi::xml_node holder = scratch_.first_child();
+    const char* parentName = anchor.node.parent().name();
+    if (!holder)
+        holder = scratch_.append_child(parentName);
+    else if (std::strcmp(holder.name(), parentName) != 0)
+        holder.set_name(parentName);
+    const bool written = writeDetachedAt(anchor.partIndex, anchor.node, text, holder);
     if (written) {
-        PartEdits& part = edits(partIndex);
-        part.splices.add(*offset, holder);
-        part.spliced.push_back(Insertion{anchor, text.toString()});
+        PartEdits& part = edits(anchor.partIndex);
+        part.splices.add(*anchor.spliceOffset, holder);
+        part.spliced.push_back(Insertion{anchor.node, text.toString()});
     }
-    scratch_.remove_child(holder);
+    holder.remove_children();
     return written;
 }
 

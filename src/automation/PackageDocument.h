@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,9 @@ private:
     struct Anchor {
         size_t partIndex;
         pugi::xml_node node;
+        // Where text spliced in after node goes in the part as loaded, found while indexing so
+        // that filling need not look at the stored text; empty when it cannot be spliced.
+        std::optional<qsizetype> spliceOffset;
     };
 
     // One name's bookmark: the elements that name it (the first, then one per copy of the
@@ -102,10 +106,10 @@ private:
         std::unordered_map<const void*, pugi::xml_node> copies;
     };
 
-    // Inserts text after anchor in part partIndex: spliced into the stored text while the part's
-    // tree is unchanged and the text is one line, else into the tree.
-    bool insertInto(size_t partIndex, pugi::xml_node anchor, QStringView text);
-    bool spliceInto(size_t partIndex, pugi::xml_node anchor, QStringView text);
+    // Inserts text after anchor, in its part: spliced into the stored text while the part's tree
+    // is unchanged and the text is one line, else into the tree.
+    bool insertInto(const Anchor& anchor, QStringView text);
+    bool spliceInto(const Anchor& anchor, QStringView text);
 
     // Gives part partIndex a tree of its own, with the insertions spliced so far.
     void takeOverTree(size_t partIndex);

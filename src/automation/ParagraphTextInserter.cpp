@@ -1,5 +1,9 @@
 #include "ParagraphTextInserter.h"
 
+#include <QByteArray>
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <vector>
 
 namespace {
@@ -62,6 +66,20 @@ pugi::xml_node ParagraphTextInserter::insertElement(XmlPosition& position, const
     position.after = position.after ? position.parent.insert_child_after(name, position.after)
                                     : position.parent.prepend_child(name);
     return position.after;
+}
+
+void ParagraphTextInserter::setText(pugi::xml_node node, QStringView text) {
+    // A value is mostly a short line: encoded on the stack. The encoder would write U+FFFD for a
+    // lone surrogate where toUtf8 writes '?', so such text goes through toUtf8.
+    if (!text.isValidUtf16()) {
+        const QByteArray utf8 = text.toUtf8();
+        node.set_value(utf8.constData(), size_t(utf8.size()));
+        return;
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QVarLengthArray<char, 256> utf8(encoder.requiredSpace(text.size()));
+    const char* end = encoder.appendToBuffer(utf8.data(), text);
+    node.set_value(utf8.data(), size_t(end - utf8.data()));
 }
 
 XmlPosition ParagraphTextInserter::splitParagraph(const XmlPosition& at) const {

@@ -51,6 +51,9 @@ protected:
     // Inserts a new element at position and moves position behind it.
     static pugi::xml_node insertElement(XmlPosition& position, const char* name);
 
+    // Sets the value of node (character data) to text in UTF-8, as QString::toUtf8 encodes it.
+    static void setText(pugi::xml_node node, QStringView text);
+
     // Calls text(chunk) for the runs of printable characters of line and tab() for each tab;
     // other control characters, which XML cannot carry, are left out.
     template <typename TextFn, typename TabFn>

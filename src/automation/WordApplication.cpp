@@ -2,7 +2,7 @@
 
 #include "AutomationError.h"
 #include "AutomationLog.h"
-#include "DocumentLoader.h"
+#include "DocumentTemplate.h"
 
 #include <QFileInfo>
 
@@ -40,8 +40,8 @@ void WordSelection::clear() {
 
 WordDocument& WordDocuments::Open(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    documents_.push_back(
-        std::make_unique<WordDocument>(absolute, DocumentLoader::load(absolute), selection_));
+    documents_.push_back(std::make_unique<WordDocument>(
+        absolute, DocumentTemplate::open(absolute)->createDocument(), selection_));
     active_ = documents_.back().get();
     return *active_;
 }

@@ -48,7 +48,8 @@ class WordDocuments {
 public:
     explicit WordDocuments(WordSelection& selection) : selection_(selection) {}
 
-    // Opens the document at path (recognised by content), which becomes the active document.
+    // Opens the document at path (recognised by content), which becomes the active document; a
+    // file opened before with the same content is not parsed again (DocumentTemplate::open).
     // Throws AutomationError naming path when it cannot be opened.
     WordDocument& Open(const QString& path);
 

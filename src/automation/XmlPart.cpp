@@ -99,7 +99,7 @@ std::optional<qsizetype> XmlPart::spliceOffsetAfter(pugi::xml_node element) cons
 void XmlSplices::add(qsizetype offset, pugi::xml_node holder) {
     const qsizetype begin = markup_.size();
     ByteArrayWriter writer(markup_);
-    for (const pugi::xml_node child : holder.children())
+    for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling())
         child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     if (markup_.size() > begin)
         splices_.push_back(Splice{offset, begin, markup_.size() - begin});

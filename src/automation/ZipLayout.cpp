@@ -2,12 +2,11 @@
 
 #include "AtomicFile.h"
 #include "AutomationError.h"
+#include "RawDeflate.h"
 
 #include <QtEndian>
 
 #include <algorithm>
-
-#include <zlib.h>
 
 namespace {
 
@@ -49,34 +48,6 @@ qsizetype findEnd(QByteArrayView archive) {
     }
     return -1;
 }
-
-// Raw inflate with one stream per thread, reset for each entry: setting a stream up costs more
-// than inflating a small part.
-class Inflater {
-public:
-    Inflater() { ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK; }
-    ~Inflater() {
-        if (ready_)
-            inflateEnd(&stream_);
-    }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    // Inflates data into out, which has the size data inflates to; false when it does not.
-    bool inflate(QByteArrayView data, QByteArray& out) {
-        if (!ready_ || inflateReset(&stream_) != Z_OK)
-            return false;
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        stream_.avail_in = uInt(data.size());
-        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream_.avail_out = uInt(out.size());
-        return ::inflate(&stream_, Z_FINISH) == Z_STREAM_END && stream_.avail_out == 0;
-    }
-
-private:
-    z_stream stream_{};
-    bool ready_ = false;
-};
 
 } // namespace
 
@@ -155,14 +126,11 @@ std::optional<QByteArray> ZipLayout::read(const std::string& name, qsizetype lim
             (method == 0 && size != entry.data.size()))
             return std::nullopt;
         QByteArray content(size, Qt::Uninitialized);
-        thread_local Inflater inflater;
         if (method == 0)
             std::copy(entry.data.begin(), entry.data.end(), content.begin());
-        else if (size > 0 && !inflater.inflate(entry.data, content))
+        else if (size > 0 && !RawDeflate::inflate(entry.data, content))
             return std::nullopt;
-        const auto crc =
-            quint32(crc32_z(0, reinterpret_cast<const Bytef*>(content.constData()), size_t(size)));
-        if (crc != read32(entry.central, 16))
+        if (RawDeflate::crc32(content) != read32(entry.central, 16))
             return std::nullopt;
         return content;
     }

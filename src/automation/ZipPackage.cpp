@@ -2,11 +2,11 @@
 
 #include "AtomicFile.h"
 #include "AutomationError.h"
+#include "RawDeflate.h"
 #include "ZipLayout.h"
 #include "ZipMemorySource.h"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,44 +14,6 @@
 #include <memory>
 
 namespace {
-
-// Deflate level of replaced entries: zlib's default, libzip's own default is the slowest.
-constexpr int deflateLevel = 6;
-
-// Raw deflate with one stream per thread, reset for each entry: setting a stream up costs more
-// than compressing a small part.
-class Deflater {
-public:
-    Deflater() {
-        ready_ = deflateInit2(&stream_, deflateLevel, Z_DEFLATED, -MAX_WBITS, 8,
-                              Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~Deflater() {
-        if (ready_)
-            deflateEnd(&stream_);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    // Compresses data; returns false when zlib fails.
-    bool compress(const QByteArray& data, QByteArray& compressed) {
-        if (!ready_ || deflateReset(&stream_) != Z_OK)
-            return false;
-        compressed.resize(qsizetype(deflateBound(&stream_, uLong(data.size()))));
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        stream_.avail_in = uInt(data.size());
-        stream_.next_out = reinterpret_cast<Bytef*>(compressed.data());
-        stream_.avail_out = uInt(compressed.size());
-        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
-            return false;
-        compressed.resize(qsizetype(stream_.total_out));
-        return true;
-    }
-
-private:
-    z_stream stream_{};
-    bool ready_ = false;
-};
 
 // An entry's data already deflated: libzip copies it as it copies unchanged entries.
 struct DeflatedData {
@@ -107,20 +69,13 @@ zip_int64_t deflatedDataSource(void* userdata, void* data, zip_uint64_t length,
     }
 }
 
-// The deflate stream of this thread.
-Deflater& deflater() {
-    thread_local Deflater stream;
-    return stream;
-}
-
 // A source of data deflated here, or nullptr when compression fails.
 zip_source_t* deflatedSource(zip_t* archive, const QByteArray& data) {
     auto entry = std::make_unique<DeflatedData>();
-    if (!deflater().compress(data, entry->compressed))
+    if (!RawDeflate::compress(data, entry->compressed))
         return nullptr;
     entry->size = zip_uint64_t(data.size());
-    entry->crc = zip_uint32_t(
-        crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), size_t(data.size())));
+    entry->crc = RawDeflate::crc32(data);
     zip_error_init(&entry->error);
     zip_source_t* source = zip_source_function(archive, deflatedDataSource, entry.get());
     if (source)
@@ -246,12 +201,11 @@ AtomicFile::Pending ZipPackage::write(const QString& path, const Parts& parts) c
         const auto add = [&](const std::string& name, const QByteArray& data, bool stored) {
             ZipLayout::Replacement& content = contents[name];
             content.size = data.size();
-            content.crc = quint32(
-                crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), size_t(data.size())));
+            content.crc = RawDeflate::crc32(data);
             content.deflated = !stored;
             if (stored)
                 content.data = data;
-            else if (!deflater().compress(data, content.data))
+            else if (!RawDeflate::compress(data, content.data))
                 throw AutomationError(path, QStringLiteral("cannot save: cannot compress %1")
                                                 .arg(QString::fromStdString(name)));
         };

@@ -2,8 +2,11 @@
 #include "DocumentLoader.h"
 #include "DocumentTemplate.h"
 #include "TestDocuments.h"
+#include "WordApplication.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +52,9 @@ private slots:
     void threadsFillFromOneTemplate();
 
     void documentsStayApart();
+
+    void opensAgainByContent_data();
+    void opensAgainByContent();
 
     void refusesWhatItCannotOpen();
 
@@ -155,6 +161,72 @@ void tst_DocumentTemplate::documentsStayApart() {
         (QStringList{"Ime: Ana", "Znesek: "}));
     QCOMPARE(rawEntry(dir_.filePath("second.docx"), "word/document.xml"),
              rawEntry(templatePath, "word/document.xml"));
+}
+
+void tst_DocumentTemplate::opensAgainByContent_data() {
+    QTest::addColumn<bool>("throughWord");
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<bool>("keepTime");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList unchanged{"Ime: Ana", "Znesek: "};
+    for (const bool throughWord : {false, true}) {
+        const char* path = throughWord ? "Documents().Open: " : "DocumentTemplate::open: ";
+        QTest::addRow("%sunchanged", path) << throughWord << QByteArray("Ime") << true << unchanged;
+        QTest::addRow("%schanged, same size and time", path)
+            << throughWord << QByteArray("Ima") << true << QStringList{"Ima: Ana", "Znesek: "};
+        QTest::addRow("%schanged, longer", path)
+            << throughWord << QByteArray("Ime in priimek") << false
+            << QStringList{"Ime in priimek: Ana", "Znesek: "};
+    }
+}
+
+// A template opened again is read again: what it holds now is filled, whatever its size and time.
+void tst_DocumentTemplate::opensAgainByContent() {
+    QFETCH(bool, throughWord);
+    QFETCH(QByteArray, label);
+    QFETCH(bool, keepTime);
+    QFETCH(QStringList, expected);
+    // Stored entries: a label of the same length leaves the file's size as it was.
+    const QString templatePath = writeTemplate(Format::Docx);
+    std::vector<Entry> entries;
+    for (const QString& name : entryNames(templatePath))
+        entries.push_back(Entry{name, readEntry(templatePath, name), true});
+    writeZip(templatePath, entries);
+    const auto fillAndSave = [&](const QString& saved) {
+        if (throughWord) {
+            WordApplicationRef word = WordApplication::Create();
+            WordDocument& document = word->Documents().Open(templatePath);
+            document.Bookmarks().Item(QStringLiteral("IME")).Select();
+            word->Selection().InsertAfter(QStringLiteral("Ana"));
+            document.SaveAs(saved);
+            word->Quit();
+        } else {
+            const auto document = DocumentTemplate::open(templatePath)->createDocument();
+            document->insertAtBookmark(QStringLiteral("IME"), QStringLiteral("Ana"));
+            document->save(saved);
+        }
+    };
+    const QString first = dir_.filePath(QStringLiteral("first.docx"));
+    fillAndSave(first);
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(first, "word/document.xml")),
+             (QStringList{"Ime: Ana", "Znesek: "}));
+
+    const qint64 size = QFileInfo(templatePath).size();
+    const QDateTime modified = QFileInfo(templatePath).lastModified();
+    for (Entry& entry : entries)
+        entry.data.replace("Ime", label);
+    writeZip(templatePath, entries);
+    if (keepTime) {
+        QFile file(templatePath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(QFileInfo(templatePath).size(), size);
+        QCOMPARE(QFileInfo(templatePath).lastModified(), modified);
+    }
+    const QString second = dir_.filePath(QStringLiteral("second.docx"));
+    fillAndSave(second);
+    QCOMPARE(paragraphTexts(Format::Docx, readEntry(second, "word/document.xml")), expected);
 }
 
 void tst_DocumentTemplate::refusesWhatItCannotOpen() {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// Raw deflate, the method zip entries are compressed with, and the CRC-32 zip checks them by,
+// through libdeflate: one compressor and one decompressor per thread, since setting one up costs
+// more than handling a small part.
+namespace RawDeflate {
+
+// Deflates data into compressed at zlib's default level; false when it cannot.
+bool compress(QByteArrayView data, QByteArray& compressed);
+
+// Inflates data into out, which has the size data inflates to; false when data is damaged or
+// inflates to another size.
+bool inflate(QByteArrayView data, QByteArray& out);
+
+// The CRC-32 of data, as a zip directory records it.
+quint32 crc32(QByteArrayView data);
+
+} // namespace RawDeflate
