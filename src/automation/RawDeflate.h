@@ -8,7 +8,8 @@
 // more than handling a small part.
 namespace RawDeflate {
 
-// Deflates data into compressed at zlib's default level; false when it cannot.
+// Deflates data into compressed (libdeflate's level 5, about the size of zlib's default level);
+// false when it cannot.
 bool compress(QByteArrayView data, QByteArray& compressed);
 
 // Inflates data into out, which has the size data inflates to; false when data is damaged or
