@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -165,6 +166,9 @@ struct UnitCounts {
 };
 
 std::vector<UnitCounts> programUnits(TOracleSession& session, const QString& program) {
+    if (!session.HasTable(u"PREVOD_FORME"_s))
+        throw std::runtime_error("the database has no translation tables; 'sorvi init' creates "
+                                 "them");
     const QString programName = program.toUpper();
     TOracleQuery units;
     units.SetSession(&session);

@@ -290,6 +290,12 @@ void tst_App::badInput_data() {
     QTest::newRow("import of a missing script")
         << QStringList{"translations", "import", "--db", "EMPTY", "/nonexistent/T.sql"} << 1
         << "no script /nonexistent/T.sql";
+    QTest::newRow("units of a database without translation tables")
+        << QStringList{"translations", "--db", "EMPTY"} << 2
+        << "sorvi: the database has no translation tables; 'sorvi init' creates them";
+    QTest::newRow("a unit of a database without translation tables")
+        << QStringList{"translations", "--db", "EMPTY", "--form", "Form3"} << 1
+        << "sorvi: the database has no translation tables; 'sorvi init' creates them";
     QTest::newRow("unknown settings option")
         << QStringList{"translations", "settings", "--colour", "red"} << 2
         << "Usage: sorvi translations settings [--db URL]";
