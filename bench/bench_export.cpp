@@ -2,6 +2,7 @@
 // bytes, durable commits; and its phases on their own. On the embedded database, or on the
 // (empty) database that SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchTemplates.h"
 #include "CallLifecycle.h"
 #include "DocumentArchive.h"
@@ -14,7 +15,6 @@
 #include "WordApplication.h"
 #include "sorvi/sorvi.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -121,12 +121,8 @@ BENCHMARK(fillPhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(archivePhase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (WordApplicationRef word = WordApplication::GetActiveObject())
-        word->Quit();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] {
+        if (WordApplicationRef word = WordApplication::GetActiveObject())
+            word->Quit();
+    });
 }

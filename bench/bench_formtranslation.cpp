@@ -5,6 +5,7 @@
 // first activation from a fresh and from a stale local copy, and a later activation. On the
 // embedded database, or on the (empty) database that SORVI_BENCH_DATABASE names.
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "ComponentModel.h"
 #include "DisabledWalk.h"
 #include "OraclePrevod.h"
@@ -14,7 +15,6 @@
 #include "TranslationTables.h"
 #include "UserInteraction.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -251,10 +251,5 @@ BENCHMARK(BM_LaterActivation)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // InitTranslationData with translation off, and GetConstant from a fresh copy. On the embedded
 // database, or on the (empty) database that SORVI_BENCH_DATABASE names.
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "OraclePrevod.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
@@ -11,7 +12,6 @@
 #include "TranslationTables.h"
 #include "UserInteraction.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -202,10 +202,5 @@ BENCHMARK(BM_GetConstantFreshCopy)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
 #include "ActionList.h"
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "DBGrid.h"
 #include "OracleSession.h"
 #include "ProgramFolder.h"
@@ -199,10 +200,5 @@ BENCHMARK(BM_KeyNoListCarries)->Arg(0)->Arg(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
