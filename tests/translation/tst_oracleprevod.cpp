@@ -1,5 +1,6 @@
 #include "ACComboBox.h"
 #include "Memo.h"
+#include "ComponentFixture.h"
 #include "ModalWindow.h"
 #include "OraclePrevod.h"
 #include "ProfileFile.h"
@@ -25,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 // The translation component on a real database, with the prompt and the settings dialog as
 // real modal windows driven by keys.
-class tst_OraclePrevod : public QObject {
+class tst_OraclePrevod : public QObject, public ComponentFixture {
     Q_OBJECT
 
 private slots:
@@ -63,17 +64,6 @@ private slots:
     void translateConstantsWritesIntoItsOwnSection();
     void customUnit();
     void recordedTranslationsComeFromTheCopyNextTime();
-
-private:
-    // A component on the test session, as the data module sets it up.
-    std::unique_ptr<TOraclePrevod> component();
-    void writeFile(const QString& name, const QByteArray& content);
-    QString value(const QString& sql) { return run(*database_->connect(), sql)->FieldAsString(0); }
-    qint64 rows(const QString& table) { return committedRows(*database_, table); }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<TOracleSession> session_;
-    QStringList messages_;
 };
 
 namespace {
@@ -88,9 +78,7 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 } // namespace
 
 void tst_OraclePrevod::init() {
-    database_ = std::make_unique<TestDatabase>();
-    session_ = database_->connect();
-    CreateTranslationTables(*session_);
+    setUpFixture();
     run(*session_, u"INSERT INTO PREVOD_FORME VALUES (1, 'TForm2', 'SORVI', NULL)"_s);
     // New units from 20 on.
     run(*session_, u"INSERT INTO S_KLJUCI (IDKLJUC, STEVEC) VALUES ('Prevod_forme', 20)"_s);
@@ -98,34 +86,10 @@ void tst_OraclePrevod::init() {
     run(*session_, u"INSERT INTO PREVOD_JEZIKI VALUES ('SLO', 'Slovenščina')"_s);
     run(*session_, u"INSERT INTO PREVOD_JEZIKI VALUES ('CRO', 'Hrvatski')"_s);
     session_->Commit();
-    SharedProfiles::Clear();
-    SetProgramFolder(database_->folder());
-    messages_.clear();
-    SetUserInteraction([this](const UserRequest& request) {
-        messages_ << request.text;
-        return UserAnswer{};
-    });
 }
 
 void tst_OraclePrevod::cleanup() {
-    SetUserInteraction({});
-    SetProgramFolder({});
-    SharedProfiles::Clear();
-    session_.reset();
-    database_.reset();
-}
-
-std::unique_ptr<TOraclePrevod> tst_OraclePrevod::component() {
-    auto prevod = std::make_unique<TOraclePrevod>();
-    prevod->SetProgramName(u"SORVI"_s);
-    prevod->SetSession(session_.get());
-    return prevod;
-}
-
-void tst_OraclePrevod::writeFile(const QString& name, const QByteArray& content) {
-    QFile file(database_->folder() + u'/' + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    tearDownFixture();
 }
 
 void tst_OraclePrevod::constructedState() {

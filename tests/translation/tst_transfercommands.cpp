@@ -1,3 +1,4 @@
+#include "ComponentFixture.h"
 #include "ModalWindow.h"
 #include "OraclePrevod.h"
 #include "ProfileFile.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 // The transfer commands of VelmorTranslation.ini carried out when the translation component
 // starts, on a real database and real files.
-class tst_TransferCommands : public QObject {
+class tst_TransferCommands : public QObject, public ComponentFixture {
     Q_OBJECT
 
 private slots:
@@ -52,20 +53,10 @@ private slots:
     void managerOpensOnAUnit();
 
 private:
-    std::unique_ptr<TOraclePrevod> component();
-    // Writes a file of the program folder (or a folder under it).
-    void writeFile(const QString& name, const QByteArray& content);
-    QString path(const QString& name) const { return database_->folder() + u'/' + name; }
     // The transfer settings file as it is on disk, section and key as "SECTION/KEY=value".
     QString transferValue(const QString& section, const QString& key);
     // Runs a component's InitTranslationData; the number of times onInitTranslation fired.
     int start();
-    qint64 rows(const QString& table) { return committedRows(*database_, table); }
-    QString value(const QString& sql) { return run(*database_->connect(), sql)->FieldAsString(0); }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<TOracleSession> session_;
-    QStringList messages_;
 };
 
 namespace {
@@ -101,9 +92,7 @@ int startingProgram(const QStringList& arguments) {
 } // namespace
 
 void tst_TransferCommands::init() {
-    database_ = std::make_unique<TestDatabase>();
-    session_ = database_->connect();
-    CreateTranslationTables(*session_);
+    setUpFixture();
     run(*session_, u"CREATE TABLE X (N INTEGER)"_s);
     for (const char* program : {"SORVI", "VELMOR"}) {
         const int base = program[0] == 'S' ? 1 : 10;
@@ -123,36 +112,11 @@ void tst_TransferCommands::init() {
     }
     run(*session_, u"INSERT INTO PREVOD_JEZIKI VALUES ('EN', 'English')"_s);
     session_->Commit();
-    SharedProfiles::Clear();
-    SetProgramFolder(database_->folder());
-    messages_.clear();
-    SetUserInteraction([this](const UserRequest& request) {
-        messages_ << request.text;
-        return UserAnswer{};
-    });
 }
 
 void tst_TransferCommands::cleanup() {
     TransferSettings::SetLockWait(std::chrono::seconds(10));
-    SetUserInteraction({});
-    SetProgramFolder({});
-    SharedProfiles::Clear();
-    session_.reset();
-    database_.reset();
-}
-
-std::unique_ptr<TOraclePrevod> tst_TransferCommands::component() {
-    auto prevod = std::make_unique<TOraclePrevod>();
-    prevod->SetProgramName(u"SORVI"_s);
-    prevod->SetSession(session_.get());
-    return prevod;
-}
-
-void tst_TransferCommands::writeFile(const QString& name, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path(name)).path());
-    QFile file(path(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    tearDownFixture();
 }
 
 QString tst_TransferCommands::transferValue(const QString& section, const QString& key) {
