@@ -10,6 +10,7 @@
 #include "DisabledWalk.h"
 #include "OraclePrevod.h"
 #include "OracleSession.h"
+#include "PeerTexts.h"
 #include "ProgramFolder.h"
 #include "SharedProfiles.h"
 #include "TranslationTables.h"
@@ -39,13 +40,6 @@ namespace {
 constexpr int controls = 100;
 const QString formName = u"Form100"_s;
 
-QString source(int i) {
-    return u"Poišči poštno številko št. %1"_s.arg(i);
-}
-QString translation(int i) {
-    return u"Pronađi poštanski broj br. %1"_s.arg(i);
-}
-
 // The form of the peer harness, its controls named as a Designer form names them.
 struct Form {
     QDialog form;
@@ -72,7 +66,7 @@ struct Form {
     // The source texts back on every control, an untranslated form, nothing left to paint.
     void putSources() {
         for (int i = 0; i < controls; ++i)
-            ComponentModel::SetCaption(widgets[size_t(i)], source(i));
+            ComponentModel::SetCaption(widgets[size_t(i)], PeerSource(i));
         form.setWindowTitle(u"Obrazec"_s);
         ComponentModel::SetTag(&form, 0);
         // The layout the new texts ask for posts events of its own, handled by a second round.
@@ -81,8 +75,8 @@ struct Form {
     }
 
     bool translated() const {
-        return ComponentModel::Caption(widgets.back()) == translation(controls - 1) &&
-               ComponentModel::Caption(widgets.front()) == translation(0);
+        return ComponentModel::Caption(widgets.back()) == PeerTranslation(controls - 1) &&
+               ComponentModel::Caption(widgets.front()) == PeerTranslation(0);
     }
 };
 
@@ -109,9 +103,9 @@ struct Store {
         for (int i = 0; i < controls; ++i) {
             const QString name = u"Control%1"_s.arg(i);
             session.Execute(u"INSERT INTO PREVOD_ORG VALUES (1, :O, :N, :S)"_s,
-                            {{u"O"_s, i + 1}, {u"N"_s, name}, {u"S"_s, source(i)}});
+                            {{u"O"_s, i + 1}, {u"N"_s, name}, {u"S"_s, PeerSource(i)}});
             session.Execute(u"INSERT INTO PREVOD_DATA VALUES (1, :O, :O, :N, :T, 'Y', 'CRO')"_s,
-                            {{u"O"_s, i + 1}, {u"N"_s, name}, {u"T"_s, translation(i)}});
+                            {{u"O"_s, i + 1}, {u"N"_s, name}, {u"T"_s, PeerTranslation(i)}});
         }
         session.Commit();
         QDir(dir.path()).mkdir(u"LNG"_s);
@@ -147,8 +141,8 @@ void BM_RetranslateUiPeer(benchmark::State& state) {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
                      "<TS version=\"2.1\" language=\"hr\"><context><name>Form2</name>\n";
     for (int i = 0; i < controls; ++i)
-        xml += "<message><source>" + source(i).toUtf8() + "</source><translation>" +
-               translation(i).toUtf8() + "</translation></message>\n";
+        xml += "<message><source>" + PeerSource(i).toUtf8() + "</source><translation>" +
+               PeerTranslation(i).toUtf8() + "</translation></message>\n";
     ts.write(xml + "</context></TS>\n");
     ts.close();
     const QString qm = dir.filePath(u"peer.qm"_s);
@@ -160,7 +154,7 @@ void BM_RetranslateUiPeer(benchmark::State& state) {
         return state.SkipWithError("the .qm does not load");
     std::vector<QByteArray> sources;
     for (int i = 0; i < controls; ++i)
-        sources.push_back(source(i).toUtf8());
+        sources.push_back(PeerSource(i).toUtf8());
     Form form;
     for (auto _ : state) {
         form.putSources();

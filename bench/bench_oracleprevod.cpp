@@ -7,6 +7,7 @@
 #include "BenchMain.h"
 #include "OraclePrevod.h"
 #include "OracleSession.h"
+#include "PeerTexts.h"
 #include "ProgramFolder.h"
 #include "SharedProfiles.h"
 #include "TranslationTables.h"
@@ -31,13 +32,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int entries = 2000;
-
-QString source(int i) {
-    return u"Poišči poštno številko št. %1"_s.arg(i);
-}
-QString translation(int i) {
-    return u"Pronađi poštanski broj br. %1"_s.arg(i);
-}
 
 // A database with form 1 of `entries` finished CRO translations, the constants unit with one,
 // and a component on it.
@@ -64,9 +58,9 @@ struct Store {
         for (int i = 1; i <= entries; ++i) {
             const QString name = u"lbl%1"_s.arg(i);
             session.Execute(u"INSERT INTO PREVOD_ORG VALUES (1, :O, :N, :S)"_s,
-                            {{u"O"_s, i}, {u"N"_s, name}, {u"S"_s, source(i)}});
+                            {{u"O"_s, i}, {u"N"_s, name}, {u"S"_s, PeerSource(i)}});
             session.Execute(u"INSERT INTO PREVOD_DATA VALUES (1, :O, :O, :N, :T, 'Y', 'CRO')"_s,
-                            {{u"O"_s, i}, {u"N"_s, name}, {u"T"_s, translation(i)}});
+                            {{u"O"_s, i}, {u"N"_s, name}, {u"T"_s, PeerTranslation(i)}});
         }
         session.Execute(u"INSERT INTO PREVOD_ORG VALUES (2, 9001, 'sNapaka', 'Napaka')"_s);
         session.Execute(
@@ -87,7 +81,7 @@ struct Store {
     void freshRun() {
         prevod.PrepareCustomTranslation(u"TForm2"_s, false);
         for (int i : order)
-            prevod.GetTranslation(u"lbl%1"_s.arg(i), source(i));
+            prevod.GetTranslation(u"lbl%1"_s.arg(i), PeerSource(i));
         prevod.CleanCustomTranslation();
         prevod.PrepareCustomTranslation(u"TForm2"_s, false);
     }
@@ -103,7 +97,8 @@ void BM_GetTranslationFreshCopy(benchmark::State& state) {
     std::vector<QString> names;
     for (int i : store.order)
         names.push_back(u"lbl%1"_s.arg(i));
-    if (store.prevod.GetTranslation(names.front(), QString()) != translation(store.order.front()))
+    if (store.prevod.GetTranslation(names.front(), QString()) !=
+        PeerTranslation(store.order.front()))
         return state.SkipWithError("the copy does not answer");
     for (auto _ : state)
         for (size_t k = 0; k < names.size(); ++k)
@@ -121,8 +116,8 @@ void BM_QTranslatorSameStrings(benchmark::State& state) {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
                      "<TS version=\"2.1\" language=\"hr\"><context><name>Form2</name>\n";
     for (int i = 1; i <= entries; ++i)
-        xml += "<message><source>" + source(i).toUtf8() + "</source><translation>" +
-               translation(i).toUtf8() + "</translation></message>\n";
+        xml += "<message><source>" + PeerSource(i).toUtf8() + "</source><translation>" +
+               PeerTranslation(i).toUtf8() + "</translation></message>\n";
     ts.write(xml + "</context></TS>\n");
     ts.close();
     const QString qm = dir.filePath(u"peer.qm"_s);
@@ -137,8 +132,9 @@ void BM_QTranslatorSameStrings(benchmark::State& state) {
     std::iota(order.begin(), order.end(), 1);
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     for (int i : order)
-        sources.push_back(source(i).toUtf8());
-    if (translator.translate("Form2", sources.front().constData()) != translation(order.front()))
+        sources.push_back(PeerSource(i).toUtf8());
+    if (translator.translate("Form2", sources.front().constData()) !=
+        PeerTranslation(order.front()))
         return state.SkipWithError("the .qm does not answer");
     for (auto _ : state)
         for (const QByteArray& text : sources)
@@ -153,7 +149,7 @@ void BM_GetTranslationStaleCopy(benchmark::State& state) {
     size_t k = 0;
     for (auto _ : state) {
         const int i = store.order[k++ % store.order.size()];
-        benchmark::DoNotOptimize(store.prevod.GetTranslation(u"lbl%1"_s.arg(i), source(i)));
+        benchmark::DoNotOptimize(store.prevod.GetTranslation(u"lbl%1"_s.arg(i), PeerSource(i)));
     }
     state.SetItemsProcessed(state.iterations());
     store.prevod.CleanCustomTranslation();
