@@ -19,10 +19,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -135,20 +133,10 @@ template <typename Pass> void timedPass(benchmark::State& state, Pass&& pass) {
 void BM_RetranslateUiPeer(benchmark::State& state) {
     const bool repaint = state.range(0) != 0;
     QTemporaryDir dir;
-    QFile ts(dir.filePath(u"peer.ts"_s));
-    if (!ts.open(QIODevice::WriteOnly))
-        return state.SkipWithError("cannot write the .ts");
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-                     "<TS version=\"2.1\" language=\"hr\"><context><name>Form2</name>\n";
-    for (int i = 0; i < controls; ++i)
-        xml += "<message><source>" + PeerSource(i).toUtf8() + "</source><translation>" +
-               PeerTranslation(i).toUtf8() + "</translation></message>\n";
-    ts.write(xml + "</context></TS>\n");
-    ts.close();
-    const QString qm = dir.filePath(u"peer.qm"_s);
-    if (QProcess::execute(u"/usr/lib/qt6/bin/lrelease"_s,
-                          {u"-silent"_s, ts.fileName(), u"-qm"_s, qm}) != 0)
-        return state.SkipWithError("lrelease failed");
+    const char* error = nullptr;
+    const QString qm = MakePeerQm(dir.path(), 0, controls - 1, error);
+    if (qm.isEmpty())
+        return state.SkipWithError(error);
     QTranslator translator;
     if (!translator.load(qm) || !QCoreApplication::installTranslator(&translator))
         return state.SkipWithError("the .qm does not load");

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -110,20 +109,10 @@ BENCHMARK(BM_GetTranslationFreshCopy);
 
 void BM_QTranslatorSameStrings(benchmark::State& state) {
     QTemporaryDir dir;
-    QFile ts(dir.filePath(u"peer.ts"_s));
-    if (!ts.open(QIODevice::WriteOnly))
-        return state.SkipWithError("cannot write the .ts");
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-                     "<TS version=\"2.1\" language=\"hr\"><context><name>Form2</name>\n";
-    for (int i = 1; i <= entries; ++i)
-        xml += "<message><source>" + PeerSource(i).toUtf8() + "</source><translation>" +
-               PeerTranslation(i).toUtf8() + "</translation></message>\n";
-    ts.write(xml + "</context></TS>\n");
-    ts.close();
-    const QString qm = dir.filePath(u"peer.qm"_s);
-    if (QProcess::execute(u"/usr/lib/qt6/bin/lrelease"_s,
-                          {u"-silent"_s, ts.fileName(), u"-qm"_s, qm}) != 0)
-        return state.SkipWithError("lrelease failed");
+    const char* error = nullptr;
+    const QString qm = MakePeerQm(dir.path(), 1, entries, error);
+    if (qm.isEmpty())
+        return state.SkipWithError(error);
     QTranslator translator;
     if (!translator.load(qm))
         return state.SkipWithError("the .qm does not load");
