@@ -3,6 +3,7 @@
 #include "AutomationError.h"
 #include "ParagraphTextInserter.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -63,20 +64,49 @@ protected:
         }
     }
 
-    void writeLine(XmlPosition& position, QStringView line) override {
-        if (line.isEmpty())
-            return;
-        XmlPosition inSpan;
-        XmlPosition* at = &position;
-        if (style_ && isParagraph(position.parent)) {
-            pugi::xml_node span = insertElement(position, n.span.c_str());
-            span.append_copy(style_);
-            inSpan = XmlPosition{span, pugi::xml_node()};
-            at = &inSpan;
+    bool openLine(MarkupOutput& out, pugi::xml_node parent) const override {
+        if (!style_ || !isParagraph(parent))
+            return false;
+        out.startElement(n.span);
+        out.copy(style_);
+        return true;
+    }
+
+    // Readers collapse blanks, so a blank stays a character only when alone between two others.
+    void writeText(MarkupOutput& out, QStringView text) const override {
+        qsizetype textStart = 0;
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (text[i] != u' ') {
+                ++i;
+                continue;
+            }
+            qsizetype blanks = 1;
+            while (i + blanks < text.size() && text[i + blanks] == u' ')
+                ++blanks;
+            if (blanks == 1 && i > 0 && i + 1 < text.size()) {
+                ++i;
+                continue;
+            }
+            if (i > textStart)
+                out.characters(text.sliced(textStart, i - textStart));
+            out.startElement(n.s);
+            if (blanks > 1) {
+                char count[24];
+                *std::to_chars(count, count + sizeof count - 1, blanks).ptr = '\0';
+                out.attribute(n.c, count);
+            }
+            out.endElement();
+            i += blanks;
+            textStart = i;
         }
-        forEachChunk(
-            line, [&](QStringView chunk) { writeBlanksAndText(*at, chunk); },
-            [&] { insertElement(*at, n.tab.c_str()); });
+        if (text.size() > textStart)
+            out.characters(text.sliced(textStart));
+    }
+
+    void writeTab(MarkupOutput& out) const override {
+        out.startElement(n.tab);
+        out.endElement();
     }
 
 private:
@@ -88,40 +118,6 @@ private:
         }
         return node.type() == pugi::node_pcdata || n.s == node.name() || n.tab == node.name() ||
                n.lineBreak == node.name();
-    }
-
-    // Readers collapse blanks, so a blank stays a character only when alone between two others.
-    void writeBlanksAndText(XmlPosition& at, QStringView chunk) {
-        qsizetype textStart = 0;
-        qsizetype i = 0;
-        while (i < chunk.size()) {
-            if (chunk[i] != u' ') {
-                ++i;
-                continue;
-            }
-            qsizetype blanks = 1;
-            while (i + blanks < chunk.size() && chunk[i + blanks] == u' ')
-                ++blanks;
-            if (blanks == 1 && i > 0 && i + 1 < chunk.size()) {
-                ++i;
-                continue;
-            }
-            insertText(at, chunk.sliced(textStart, i - textStart));
-            pugi::xml_node space = insertElement(at, n.s.c_str());
-            if (blanks > 1)
-                space.append_attribute(n.c.c_str()).set_value(int(blanks));
-            i += blanks;
-            textStart = i;
-        }
-        insertText(at, chunk.sliced(textStart));
-    }
-
-    static void insertText(XmlPosition& at, QStringView text) {
-        if (text.isEmpty())
-            return;
-        at.after = at.after ? at.parent.insert_child_after(pugi::node_pcdata, at.after)
-                            : at.parent.prepend_child(pugi::node_pcdata);
-        setText(at.after, text);
     }
 
     const OdtDocument::Names& n;
@@ -191,8 +187,13 @@ bool OdtDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringView 
     return inserter.insert(anchor, text);
 }
 
-bool OdtDocument::writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
-                                  pugi::xml_node holder) {
+std::optional<LineFrame> OdtDocument::lineFrameAt(size_t partIndex, pugi::xml_node anchor) {
     OdtTextInserter inserter(names_[partIndex]);
-    return inserter.writeDetached(anchor, line, holder);
+    return inserter.frameAt(anchor);
+}
+
+void OdtDocument::writeInFrame(size_t partIndex, const LineFrame& frame, QStringView line,
+                               QByteArray& markup) {
+    OdtTextInserter inserter(names_[partIndex]);
+    inserter.writeInFrame(frame, line, markup);
 }

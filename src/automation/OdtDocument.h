@@ -34,8 +34,9 @@ protected:
     OdtDocument(const OdtDocument&) = default;
 
     bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) override;
-    bool writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
-                         pugi::xml_node holder) override;
+    std::optional<LineFrame> lineFrameAt(size_t partIndex, pugi::xml_node anchor) override;
+    void writeInFrame(size_t partIndex, const LineFrame& frame, QStringView line,
+                      QByteArray& markup) override;
 
 private:
     void addTextPart(std::string name);

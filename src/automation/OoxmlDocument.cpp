@@ -125,21 +125,25 @@ protected:
         }
     }
 
-    void writeLine(XmlPosition& position, QStringView line) override {
-        if (line.isEmpty())
-            return;
-        pugi::xml_node run = insertElement(position, n.r.c_str());
+    bool openLine(MarkupOutput& out, pugi::xml_node) const override {
+        out.startElement(n.r);
         if (runProperties_)
-            run.append_copy(runProperties_);
-        forEachChunk(
-            line,
-            [&](QStringView chunk) {
-                pugi::xml_node text = run.append_child(n.t.c_str());
-                if (needsPreservedBlanks(chunk))
-                    text.append_attribute("xml:space").set_value("preserve");
-                setText(text.append_child(pugi::node_pcdata), chunk);
-            },
-            [&] { run.append_child(n.tab.c_str()); });
+            out.copy(runProperties_);
+        return true;
+    }
+
+    void writeText(MarkupOutput& out, QStringView text) const override {
+        static const std::string space = "xml:space";
+        out.startElement(n.t);
+        if (needsPreservedBlanks(text))
+            out.attribute(space, "preserve");
+        out.characters(text);
+        out.endElement();
+    }
+
+    void writeTab(MarkupOutput& out) const override {
+        out.startElement(n.tab);
+        out.endElement();
     }
 
 private:
@@ -246,8 +250,13 @@ bool OoxmlDocument::insertAt(size_t partIndex, pugi::xml_node anchor, QStringVie
     return inserter.insert(anchor, text);
 }
 
-bool OoxmlDocument::writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
-                                    pugi::xml_node holder) {
+std::optional<LineFrame> OoxmlDocument::lineFrameAt(size_t partIndex, pugi::xml_node anchor) {
     OoxmlTextInserter inserter(names_[partIndex]);
-    return inserter.writeDetached(anchor, line, holder);
+    return inserter.frameAt(anchor);
+}
+
+void OoxmlDocument::writeInFrame(size_t partIndex, const LineFrame& frame, QStringView line,
+                                 QByteArray& markup) {
+    OoxmlTextInserter inserter(names_[partIndex]);
+    inserter.writeInFrame(frame, line, markup);
 }

@@ -1,7 +1,9 @@
 #include "PackageDocument.h"
 
+#include <QHash>
+
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -72,21 +74,23 @@ bool partAt(const std::string& alternateContent, pugi::xml_node a, pugi::xml_nod
 qsizetype PackageDocument::claim(const char* name, pugi::xml_node element,
                                  const std::string& alternateContent) {
     std::vector<Bookmark>& bookmarks = content_->bookmarks;
-    const auto [slot, added] =
-        content_->index.try_emplace(foldedKey(std::string_view(name)), qsizetype(bookmarks.size()));
-    if (added) {
-        bookmarks.push_back(Bookmark{{element}, {}});
-        return slot->second;
+    std::string key = foldedKey(std::string_view(name));
+    const std::size_t hash = std::hash<std::string>()(key);
+    const qsizetype known = content_->index.find(
+        hash, [&](qsizetype position) { return bookmarks[size_t(position)].key == key; });
+    if (known < 0) {
+        bookmarks.push_back(Bookmark{std::move(key), {element}, {}});
+        return content_->index.add(hash);
     }
     if (alternateContent.empty())
         return -1;
-    Bookmark& bookmark = bookmarks[size_t(slot->second)];
+    Bookmark& bookmark = bookmarks[size_t(known)];
     for (const pugi::xml_node copy : bookmark.copies) {
         if (!partAt(alternateContent, copy, element))
             return -1;
     }
     bookmark.copies.append(element);
-    return slot->second;
+    return known;
 }
 
 void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& markup) {
@@ -103,9 +107,24 @@ void PackageDocument::indexBookmarks(size_t partIndex, const BookmarkMarkup& mar
             --found;
         return found == open.begin() ? open.end() : found - 1;
     };
+    // The frames of this part by their markup (open, a NUL, close), each kept once.
+    QHash<QByteArray, qsizetype> frames;
     const auto anchor = [&](qsizetype bookmark, pugi::xml_node node) {
-        content_->bookmarks[size_t(bookmark)].anchors.append(
-            Anchor{partIndex, node, content_->parts[partIndex]->spliceOffsetAfter(node)});
+        Anchor added{partIndex, node, -1, -1};
+        if (const std::optional<qsizetype> offset =
+                content_->parts[partIndex]->spliceOffsetAfter(node)) {
+            if (std::optional<LineFrame> frame = lineFrameAt(partIndex, node)) {
+                const QByteArray key = frame->open + '\0' + frame->close;
+                auto known = frames.constFind(key);
+                if (known == frames.cend()) {
+                    known = frames.insert(key, qsizetype(content_->frames.size()));
+                    content_->frames.push_back(*std::move(frame));
+                }
+                added.spliceOffset = *offset;
+                added.frame = *known;
+            }
+        }
+        content_->bookmarks[size_t(bookmark)].anchors.append(added);
     };
     const std::string_view start = markup.start;
     const std::string_view end = markup.end;
@@ -150,9 +169,10 @@ qsizetype PackageDocument::find(const QString& name) const {
     lastFound_ = -1;
     // A lone surrogate matches no name read from a part.
     if (name.isValidUtf16()) {
-        const auto found = content_->index.find(foldedKey(QStringView(name)));
-        if (found != content_->index.end())
-            lastFound_ = found->second;
+        const std::string key = foldedKey(QStringView(name));
+        lastFound_ = content_->index.find(std::hash<std::string>()(key), [&](qsizetype position) {
+            return content_->bookmarks[size_t(position)].key == key;
+        });
     }
     return lastFound_;
 }
@@ -184,24 +204,16 @@ bool PackageDocument::insertInto(const Anchor& anchor, QStringView text) {
 }
 
 bool PackageDocument::spliceInto(const Anchor& anchor, QStringView text) {
-    if (!anchor.spliceOffset ||
+    if (anchor.frame < 0 ||
         std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
         return false;
-    // One holder, renamed when the anchor's parent is named otherwise, emptied after each use.
-    pugi::xml_node holder = scratch_.first_child();
-    const char* parentName = anchor.node.parent().name();
-    if (!holder)
-        holder = scratch_.append_child(parentName);
-    else if (std::strcmp(holder.name(), parentName) != 0)
-        holder.set_name(parentName);
-    const bool written = writeDetachedAt(anchor.partIndex, anchor.node, text, holder);
-    if (written) {
-        PartEdits& part = edits(anchor.partIndex);
-        part.splices.add(*anchor.spliceOffset, holder);
-        part.spliced.push_back(Insertion{anchor.node, text.toString()});
-    }
-    holder.remove_children();
-    return written;
+    PartEdits& part = edits(anchor.partIndex);
+    part.splices.add(anchor.spliceOffset, [&](QByteArray& markup) {
+        writeInFrame(anchor.partIndex, content_->frames[size_t(anchor.frame)], text, markup);
+    });
+    part.spliced->push_back(Insertion{anchor.node, part.splicedText->size(), text.size()});
+    *part.splicedText += text;
+    return true;
 }
 
 void PackageDocument::takeOverTree(size_t partIndex) {
@@ -213,8 +225,11 @@ void PackageDocument::takeOverTree(size_t partIndex) {
         if (node.type() == pugi::node_element)
             part.copies.emplace(node.internal_object(), copy);
     });
-    for (const Insertion& earlier : std::exchange(part.spliced, {}))
-        insertAt(partIndex, part.copies.at(earlier.anchor.internal_object()), earlier.text);
+    for (const Insertion& earlier : *part.spliced)
+        insertAt(partIndex, part.copies.at(earlier.anchor.internal_object()),
+                 QStringView(*part.splicedText).sliced(earlier.begin, earlier.size));
+    part.spliced->clear();
+    part.splicedText->clear();
     part.splices = XmlSplices();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DocumentEngine.h"
+#include "HashIndex.h"
+#include "ParagraphTextInserter.h"
 #include "XmlPart.h"
 #include "ZipPackage.h"
 
@@ -61,29 +63,36 @@ protected:
     // Inserts text right after anchor, a bookmark element of part partIndex.
     virtual bool insertAt(size_t partIndex, pugi::xml_node anchor, QStringView text) = 0;
 
-    // Writes line (no line breaks) into holder as insertAt would write it after anchor, leaving the
-    // tree as it is; false when the line cannot go there that way.
-    virtual bool writeDetachedAt(size_t partIndex, pugi::xml_node anchor, QStringView line,
-                                 pugi::xml_node holder) = 0;
+    // The frame of a line that insertAt would write after anchor, leaving the tree as it is; none
+    // when a line cannot go there that way.
+    virtual std::optional<LineFrame> lineFrameAt(size_t partIndex, pugi::xml_node anchor) = 0;
+
+    // Appends to markup what insertAt writes for line (no line breaks) in frame, as text.
+    virtual void writeInFrame(size_t partIndex, const LineFrame& frame, QStringView line,
+                              QByteArray& markup) = 0;
 
 private:
-    // An insertion made by splicing, made again on the tree when the tree takes over the part.
+    // An insertion made by splicing, made again on the tree when the tree takes over the part:
+    // its text is in PartEdits::splicedText.
     struct Insertion {
         pugi::xml_node anchor;
-        QString text;
+        qsizetype begin;
+        qsizetype size;
     };
 
+    // Where a bookmark takes text. Where a line is spliced into the part as loaded and what it is
+    // wrapped in are found while indexing, so that filling touches neither tree nor stored text.
     struct Anchor {
         size_t partIndex;
         pugi::xml_node node;
-        // Where text spliced in after node goes in the part as loaded, found while indexing so
-        // that filling need not look at the stored text; empty when it cannot be spliced.
-        std::optional<qsizetype> spliceOffset;
+        qsizetype spliceOffset; // in the stored text
+        qsizetype frame;        // position in Content::frames; -1 when a line cannot be spliced
     };
 
     // One name's bookmark: the elements that name it (the first, then one per copy of the
     // alternateContent around it, nested ones included) and where its copies take text.
     struct Bookmark {
+        std::string key; // the folded name
         QVarLengthArray<pugi::xml_node, 1> copies;
         QVarLengthArray<Anchor, 1> anchors;
     };
@@ -93,13 +102,15 @@ private:
         std::unique_ptr<ZipPackage> package;
         std::vector<std::unique_ptr<XmlPart>> parts;
         std::vector<Bookmark> bookmarks;
-        std::unordered_map<std::string, qsizetype> index; // folded name -> position in bookmarks
+        std::vector<LineFrame> frames; // each one once
+        HashIndex index; // positions in bookmarks by their keys
     };
 
     // This document's insertions into one part.
     struct PartEdits {
         XmlSplices splices;
-        std::vector<Insertion> spliced;
+        ThreadSpare<std::vector<Insertion>> spliced;
+        ThreadSpare<QString> splicedText;
         // This document's copy of the part once its tree takes over, and the node of the copy
         // for each element of the part as loaded.
         std::unique_ptr<XmlPart> tree;
@@ -126,7 +137,6 @@ private:
 
     std::shared_ptr<Content> content_; // filled while loading, then only read
     std::vector<PartEdits> edits_;     // by part index, as far as needed
-    pugi::xml_document scratch_;       // holds markup rendered for a splice
     // The name looked up last and what was found: a bookmark is asked for several times in a row.
     mutable QString lastName_;
     mutable qsizetype lastFound_ = -1;

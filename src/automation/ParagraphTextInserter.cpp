@@ -1,9 +1,6 @@
 #include "ParagraphTextInserter.h"
 
-#include <QByteArray>
-#include <QStringEncoder>
-#include <QVarLengthArray>
-
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -25,14 +22,53 @@ pugi::xml_node ParagraphTextInserter::paragraphAround(pugi::xml_node node) const
     return container;
 }
 
-bool ParagraphTextInserter::writeDetached(pugi::xml_node anchor, QStringView line,
-                                          pugi::xml_node holder) {
+std::optional<LineFrame> ParagraphTextInserter::frameAt(pugi::xml_node anchor) {
     if (!paragraphAround(anchor))
-        return false;
+        return std::nullopt;
     takeFormattingAt(XmlPosition{anchor.parent(), anchor});
-    XmlPosition detached{holder, pugi::xml_node()};
-    writeLine(detached, line);
-    return true;
+    LineFrame frame;
+    TextOutput out(frame.open);
+    openLine(out, anchor.parent());
+    frame.close = out.leaveOpen();
+    return frame;
+}
+
+void ParagraphTextInserter::writeInFrame(const LineFrame& frame, QStringView line,
+                                         QByteArray& markup) {
+    if (!hasContent(line))
+        return;
+    markup += frame.open;
+    TextOutput out(markup);
+    writeContent(out, line);
+    markup += frame.close;
+}
+
+bool ParagraphTextInserter::hasContent(QStringView line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 || c == u'\t'; });
+}
+
+void ParagraphTextInserter::writeLine(XmlPosition& position, QStringView line) const {
+    if (!hasContent(line))
+        return;
+    TreeOutput out(position);
+    const bool opened = openLine(out, position.parent);
+    writeContent(out, line);
+    if (opened)
+        out.endElement();
+}
+
+void ParagraphTextInserter::writeContent(MarkupOutput& out, QStringView line) const {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i].unicode() >= 0x20)
+            continue;
+        if (i > start)
+            writeText(out, line.sliced(start, i - start));
+        if (i < line.size() && line[i] == u'\t')
+            writeTab(out);
+        start = i + 1;
+    }
 }
 
 bool ParagraphTextInserter::insert(pugi::xml_node anchor, QStringView text) {
@@ -66,20 +102,6 @@ pugi::xml_node ParagraphTextInserter::insertElement(XmlPosition& position, const
     position.after = position.after ? position.parent.insert_child_after(name, position.after)
                                     : position.parent.prepend_child(name);
     return position.after;
-}
-
-void ParagraphTextInserter::setText(pugi::xml_node node, QStringView text) {
-    // A value is mostly a short line: encoded on the stack. The encoder would write U+FFFD for a
-    // lone surrogate where toUtf8 writes '?', so such text goes through toUtf8.
-    if (!text.isValidUtf16()) {
-        const QByteArray utf8 = text.toUtf8();
-        node.set_value(utf8.constData(), size_t(utf8.size()));
-        return;
-    }
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QVarLengthArray<char, 256> utf8(encoder.requiredSpace(text.size()));
-    const char* end = encoder.appendToBuffer(utf8.data(), text);
-    node.set_value(utf8.data(), size_t(end - utf8.data()));
 }
 
 XmlPosition ParagraphTextInserter::splitParagraph(const XmlPosition& at) const {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "MarkupOutput.h"
+
+#include <QByteArray>
 #include <QStringView>
 
-#include <pugixml.hpp>
+#include <optional>
 
-// A place between sibling nodes: right after `after`, or first in `parent` when `after` is empty.
-struct XmlPosition {
-    pugi::xml_node parent;
-    pugi::xml_node after;
+// The markup a line inserted at one place is wrapped in (a run with the formatting there), as
+// text: the line's own markup goes between open and close.
+struct LineFrame {
+    QByteArray open;
+    QByteArray close;
 };
 
 // Inserting text into paragraph markup, shared by the formats: each line break (CR, LF, CR LF)
@@ -22,10 +26,12 @@ public:
     // Returns false when no paragraph can take the text.
     bool insert(pugi::xml_node anchor, QStringView text);
 
-    // Writes line (no line breaks) into holder, a detached element named like anchor's parent, as
-    // insert(anchor, line) writes it into the tree, leaving the tree as it is. Returns false,
-    // having written nothing, when anchor stands outside every paragraph.
-    bool writeDetached(pugi::xml_node anchor, QStringView line, pugi::xml_node holder);
+    // The frame of a line that insert(anchor, line) would write, leaving the tree as it is; none
+    // when anchor stands outside every paragraph.
+    std::optional<LineFrame> frameAt(pugi::xml_node anchor);
+
+    // Appends to markup what insert() writes for line (no line breaks) in frame, as text.
+    void writeInFrame(const LineFrame& frame, QStringView line, QByteArray& markup);
 
 protected:
     // True for the format's paragraph elements.
@@ -45,32 +51,27 @@ protected:
     // Chooses the formatting of the inserted text from the text around the insertion point.
     virtual void takeFormattingAt(const XmlPosition& position) = 0;
 
-    // Writes one line (no line breaks) at position and moves position behind it.
-    virtual void writeLine(XmlPosition& position, QStringView line) = 0;
+    // Opens what a line written into parent is wrapped in, with the formatting taken; true when
+    // it opened an element, which is closed behind the line.s content.
+    virtual bool openLine(MarkupOutput& out, pugi::xml_node parent) const = 0;
+
+    // Writes a run of printable characters, and a tab.
+    virtual void writeText(MarkupOutput& out, QStringView text) const = 0;
+    virtual void writeTab(MarkupOutput& out) const = 0;
 
     // Inserts a new element at position and moves position behind it.
     static pugi::xml_node insertElement(XmlPosition& position, const char* name);
 
-    // Sets the value of node (character data) to text in UTF-8, as QString::toUtf8 encodes it.
-    static void setText(pugi::xml_node node, QStringView text);
-
-    // Calls text(chunk) for the runs of printable characters of line and tab() for each tab;
-    // other control characters, which XML cannot carry, are left out.
-    template <typename TextFn, typename TabFn>
-    static void forEachChunk(QStringView line, TextFn text, TabFn tab) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= line.size(); ++i) {
-            if (i < line.size() && line[i].unicode() >= 0x20)
-                continue;
-            if (i > start)
-                text(line.sliced(start, i - start));
-            if (i < line.size() && line[i] == u'\t')
-                tab();
-            start = i + 1;
-        }
-    }
-
 private:
+    // Writes one line (no line breaks) at position and moves position behind it.
+    void writeLine(XmlPosition& position, QStringView line) const;
+
+    // Writes the printable characters and tabs of line; other control characters, which XML
+    // cannot carry, are left out. Nothing is written for a line without any.
+    void writeContent(MarkupOutput& out, QStringView line) const;
+
+    static bool hasContent(QStringView line);
+
     // The paragraph around node, or an empty node when there is none.
     pugi::xml_node paragraphAround(pugi::xml_node node) const;
 

@@ -1,5 +1,7 @@
 #include "RawDeflate.h"
 
+#include "ThreadSpare.h"
+
 #include <libdeflate.h>
 
 #include <memory>
@@ -38,16 +40,20 @@ libdeflate_decompressor* decompressor() {
 
 } // namespace
 
-bool RawDeflate::compress(QByteArrayView data, QByteArray& compressed) {
+std::optional<QByteArray> RawDeflate::compress(QByteArrayView data) {
     libdeflate_compressor* stream = compressor();
     if (!stream)
-        return false;
-    compressed.resize(
-        qsizetype(libdeflate_deflate_compress_bound(stream, size_t(data.size()))));
+        return std::nullopt;
+    const qsizetype bound =
+        qsizetype(libdeflate_deflate_compress_bound(stream, size_t(data.size())));
+    ThreadSpare<QByteArray> compressed;
+    compressed->resize(bound);
     const size_t size = libdeflate_deflate_compress(stream, data.data(), size_t(data.size()),
-                                                    compressed.data(), size_t(compressed.size()));
-    compressed.resize(qsizetype(size));
-    return size > 0;
+                                                    compressed->data(), size_t(bound));
+    if (size == 0)
+        return std::nullopt;
+    compressed->resize(qsizetype(size));
+    return *compressed;
 }
 
 bool RawDeflate::inflate(QByteArrayView data, QByteArray& out) {

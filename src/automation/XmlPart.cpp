@@ -96,34 +96,26 @@ std::optional<qsizetype> XmlPart::spliceOffsetAfter(pugi::xml_node element) cons
     return std::nullopt;
 }
 
-void XmlSplices::add(qsizetype offset, pugi::xml_node holder) {
-    const qsizetype begin = markup_.size();
-    ByteArrayWriter writer(markup_);
-    for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling())
-        child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    if (markup_.size() > begin)
-        splices_.push_back(Splice{offset, begin, markup_.size() - begin});
-}
-
 QByteArray XmlSplices::applyTo(QByteArrayView text) const {
+    const std::vector<Splice>& splices = *splices_;
     // Splices at one offset stand newest first.
-    std::vector<size_t> order(splices_.size());
+    std::vector<size_t> order(splices.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = order.size() - 1 - i;
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return splices_[a].offset < splices_[b].offset;
+    std::stable_sort(order.begin(), order.end(), [&splices](size_t a, size_t b) {
+        return splices[a].offset < splices[b].offset;
     });
-    QByteArray out;
-    out.reserve(text.size() + markup_.size());
+    ThreadSpare<QByteArray> out;
+    out->reserve(text.size() + markup_->size());
     qsizetype copied = 0;
     for (const size_t index : order) {
-        const Splice& splice = splices_[index];
-        out.append(text.sliced(copied, splice.offset - copied));
-        out.append(QByteArrayView(markup_).sliced(splice.begin, splice.size));
+        const Splice& splice = splices[index];
+        out->append(text.sliced(copied, splice.offset - copied));
+        out->append(QByteArrayView(*markup_).sliced(splice.begin, splice.size));
         copied = splice.offset;
     }
-    out.append(text.sliced(copied));
-    return out;
+    out->append(text.sliced(copied));
+    return *out;
 }
 
 std::optional<std::string> XmlPart::prefixOf(const char* namespaceUri) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThreadSpare.h"
+
 #include <QByteArray>
 
 #include <pugixml.hpp>
@@ -14,11 +16,17 @@ class ZipPackage;
 // one parsed part splice on their own.
 class XmlSplices {
 public:
-    // Splices the children of holder in at offset (from XmlPart::spliceOffsetAfter), in front of
-    // markup spliced there before.
-    void add(qsizetype offset, pugi::xml_node holder);
+    // Splices the markup that write(QByteArray& markup) appends in at offset (from
+    // XmlPart::spliceOffsetAfter), in front of markup spliced there before.
+    template <typename Write> void add(qsizetype offset, Write write) {
+        QByteArray& markup = *markup_;
+        const qsizetype begin = markup.size();
+        write(markup);
+        if (markup.size() > begin)
+            splices_->push_back(Splice{offset, begin, markup.size() - begin});
+    }
 
-    bool empty() const { return splices_.empty(); }
+    bool empty() const { return splices_->empty(); }
 
     // text with every splice in place.
     QByteArray applyTo(QByteArrayView text) const;
@@ -30,8 +38,8 @@ private:
         qsizetype size;
     };
 
-    QByteArray markup_;           // the markup of every splice, one after another
-    std::vector<Splice> splices_; // in the order they were made
+    ThreadSpare<QByteArray> markup_;           // the markup of every splice, one after another
+    ThreadSpare<std::vector<Splice>> splices_; // in the order they were made
 };
 
 // One XML part of a package, parsed for editing. Reading it changes nothing, so documents may

@@ -72,8 +72,10 @@ zip_int64_t deflatedDataSource(void* userdata, void* data, zip_uint64_t length,
 // A source of data deflated here, or nullptr when compression fails.
 zip_source_t* deflatedSource(zip_t* archive, const QByteArray& data) {
     auto entry = std::make_unique<DeflatedData>();
-    if (!RawDeflate::compress(data, entry->compressed))
+    std::optional<QByteArray> compressed = RawDeflate::compress(data);
+    if (!compressed)
         return nullptr;
+    entry->compressed = *std::move(compressed);
     entry->size = zip_uint64_t(data.size());
     entry->crc = RawDeflate::crc32(data);
     zip_error_init(&entry->error);
@@ -203,11 +205,11 @@ AtomicFile::Pending ZipPackage::write(const QString& path, const Parts& parts) c
             content.size = data.size();
             content.crc = RawDeflate::crc32(data);
             content.deflated = !stored;
-            if (stored)
-                content.data = data;
-            else if (!RawDeflate::compress(data, content.data))
+            std::optional<QByteArray> compressed;
+            if (!stored && !(compressed = RawDeflate::compress(data)))
                 throw AutomationError(path, QStringLiteral("cannot save: cannot compress %1")
                                                 .arg(QString::fromStdString(name)));
+            content.data = stored ? data : *std::move(compressed);
         };
         for (const auto& [name, replacement] : replacements_)
             add(name, replacement.data, replacement.compression == Compression::Stored);

@@ -1,8 +1,13 @@
 #include "TestDocuments.h"
 #include "WordApplication.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pugixml.hpp>
+
+#include <sstream>
 
 using namespace TestDocuments;
 
@@ -36,6 +41,9 @@ private slots:
 
     void lineBreakHandsThePartToTheTree_data();
     void lineBreakHandsThePartToTheTree();
+
+    void splicedLineIsWhatTheTreeWrites_data();
+    void splicedLineIsWhatTheTreeWrites();
 
 private:
     // Opens a document of format with body and header, inserts values one after another at
@@ -522,6 +530,95 @@ void tst_BookmarkInsertion::lineBreakHandsThePartToTheTree() {
     QCOMPARE(paragraphTexts(format, filled), paragraphs);
     QCOMPARE(formattingOf(format, filled, "a2"), format == Format::Docx ? "b" : "T1");
     QVERIFY(paragraphTexts(format, readEntry(output, headerPart(format))).contains("H: h"));
+}
+
+namespace {
+
+// The package at path with its body part stored in UTF-16, which is never spliced into.
+void storeBodyInUtf16(Format format, const QString& path) {
+    std::vector<Entry> entries;
+    for (const QString& name : entryNames(path)) {
+        QByteArray data = readEntry(path, name);
+        if (name == bodyPart(format)) {
+            const QString text =
+                QString::fromUtf8(data).replace(R"(encoding="UTF-8")", R"(encoding="UTF-16")");
+            data = "\xff\xfe" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+        }
+        entries.push_back(Entry{name, data, name == "mimetype"});
+    }
+    writeZip(path, entries);
+}
+
+// part as the engine writes a whole tree.
+QByteArray printedTree(const QByteArray& part) {
+    pugi::xml_document document;
+    if (!document.load_buffer(part.constData(), size_t(part.size()),
+                              pugi::parse_full | pugi::parse_ws_pcdata))
+        return "malformed: " + part;
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return QByteArray::fromStdString(out.str());
+}
+
+} // namespace
+
+void tst_BookmarkInsertion::splicedLineIsWhatTheTreeWrites_data() {
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("body");
+
+    // Each body keeps a single-quoted attribute, which only splicing leaves as it is.
+    QTest::newRow("docx, run before with properties")
+        << Format::Docx
+        << R"(<w:p w:rsidR='1'><w:r><w:rPr><w:b/><w:rFonts w:ascii="A&amp;B &quot;C&quot; &lt;D>"/></w:rPr><w:t>A</w:t></w:r><w:bookmarkStart w:id="0" w:name="X"/><w:bookmarkEnd w:id="0"/></w:p>)";
+    QTest::newRow("docx, run after only")
+        << Format::Docx
+        << R"(<w:p w:rsidR='1'><w:bookmarkStart w:id="0" w:name="X"/><w:bookmarkEnd w:id="0"/><w:r><w:rPr><w:i/></w:rPr><w:t>B</w:t></w:r></w:p>)";
+    QTest::newRow("docx, no run, in a table")
+        << Format::Docx
+        << R"(<w:tbl><w:tr><w:tc><w:p w:rsidR='1'><w:bookmarkStart w:id="0" w:name="X"/><w:bookmarkEnd w:id="0"/></w:p></w:tc></w:tr></w:tbl>)";
+    QTest::newRow("odt, span before")
+        << Format::Odt
+        << R"(<text:p text:style-name='1'>A <text:span text:style-name="T&amp;1">b</text:span><text:bookmark text:name="X"/></text:p>)";
+    QTest::newRow("odt, inside a span")
+        << Format::Odt
+        << R"(<text:p text:style-name='1'><text:span text:style-name="T1">a<text:bookmark text:name="X"/></text:span></text:p>)";
+    QTest::newRow("odt, heading, range bookmark")
+        << Format::Odt
+        << R"(<text:h text:outline-level='1'>H<text:bookmark-start text:name="X"/>h<text:bookmark-end text:name="X"/></text:h>)";
+}
+
+void tst_BookmarkInsertion::splicedLineIsWhatTheTreeWrites() {
+    QFETCH(Format, format);
+    QFETCH(QString, body);
+
+    // Blanks, tabs, control characters, markup characters, non-ASCII, a lone surrogate, nothing.
+    const QStringList values{"plain",
+                             "  lead and trail  ",
+                             "two  blanks, three   blanks",
+                             "tab\there\t",
+                             "\tfirst",
+                             "ctrl\x01\x1f!",
+                             "\x01",
+                             R"(x & <y> "q" 'a' ]]>)",
+                             u"čšž € 😀"_qs,
+                             QString(QChar(0xd800)) + "x",
+                             ""};
+    const QString spliced = fill(format, body, {}, "X", values);
+    const QString extension = format == Format::Docx ? ".docx" : ".odt";
+    const QString input = dir_.filePath("tree" + extension);
+    write(format, input, body);
+    storeBodyInUtf16(format, input);
+    word_->Documents().Open(input);
+    for (const QString& value : values) {
+        word_->ActiveDocument().Bookmarks().Item("X").Select();
+        word_->Selection().InsertAfter(value);
+    }
+    const QString tree = dir_.filePath("tree-DOKUMENT.DOC");
+    word_->ActiveDocument().SaveAs(tree);
+
+    const QByteArray splicedPart = readEntry(spliced, bodyPart(format));
+    QVERIFY2(splicedPart.contains("='1'"), splicedPart);
+    QCOMPARE(printedTree(splicedPart), readEntry(tree, bodyPart(format)));
 }
 
 QTEST_GUILESS_MAIN(tst_BookmarkInsertion)
