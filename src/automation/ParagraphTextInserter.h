@@ -52,7 +52,7 @@ protected:
     virtual void takeFormattingAt(const XmlPosition& position) = 0;
 
     // Opens what a line written into parent is wrapped in, with the formatting taken; true when
-    // it opened an element, which is closed behind the line.s content.
+    // it opened an element, which is closed behind the line's content.
     virtual bool openLine(MarkupOutput& out, pugi::xml_node parent) const = 0;
 
     // Writes a run of printable characters, and a tab.
