@@ -101,7 +101,8 @@ AtomicFile::Pending::Pending(const QString& path, QByteArrayView data)
 AtomicFile::Pending::Pending(const QString& path, const std::vector<QByteArrayView>& pieces)
     : path_(path) {
     struct stat status {};
-    existing(path, QFile::encodeName(path), status);
+    replaces_ = existing(path, QFile::encodeName(path), status);
+    replacedMode_ = status.st_mode;
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     fd_ = ::open(folder.constData(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
     int fd = fd_;
@@ -138,28 +139,38 @@ void AtomicFile::Pending::discard() {
 
 AtomicFile::Pending::Pending(Pending&& other) noexcept
     : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
-      temporary_(std::exchange(other.temporary_, QByteArray())), published_(other.published_) {}
+      temporary_(std::exchange(other.temporary_, QByteArray())), replaces_(other.replaces_),
+      replacedMode_(other.replacedMode_), published_(other.published_) {}
 
 AtomicFile::Pending& AtomicFile::Pending::operator=(Pending&& other) noexcept {
     discard();
     path_ = std::move(other.path_);
     fd_ = std::exchange(other.fd_, -1);
     temporary_ = std::exchange(other.temporary_, QByteArray());
+    replaces_ = other.replaces_;
+    replacedMode_ = other.replacedMode_;
     published_ = other.published_;
     return *this;
 }
 
 void AtomicFile::Pending::publish() {
     const QByteArray name = QFile::encodeName(path_);
-    struct stat status {};
-    const bool replaces = existing(path_, name, status);
-    if (fd_ >= 0 && !replaces && linkUnnamed(fd_, name)) {
-        published_ = true;
-        return;
+    // The file found at path when this one was written is replaced; where there was none, one
+    // that has come since is looked at as then.
+    bool replaces = replaces_;
+    mode_t mode = replacedMode_;
+    if (!replaces) {
+        if (fd_ >= 0 && linkUnnamed(fd_, name)) {
+            published_ = true;
+            return;
+        }
+        struct stat status {};
+        replaces = existing(path_, name, status);
+        mode = status.st_mode;
     }
     // The replacement keeps the replaced file's mode.
-    if (replaces && (fd_ >= 0 ? ::fchmod(fd_, status.st_mode & 07777)
-                              : ::chmod(temporary_.constData(), status.st_mode & 07777)) != 0)
+    if (replaces && (fd_ >= 0 ? ::fchmod(fd_, mode & 07777)
+                              : ::chmod(temporary_.constData(), mode & 07777)) != 0)
         fail(path_, "cannot replace the file", errno);
     if (fd_ >= 0 && !makeTemporary(path_, temporary_, [this](const QByteArray& next) {
             return linkUnnamed(fd_, next);

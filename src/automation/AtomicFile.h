@@ -31,8 +31,9 @@ public:
     // What was written; throws AutomationError about path when it cannot be read back.
     QByteArray read() const;
 
-    // Gives the file its name, replacing a file there, whose mode it takes; a read-only file is
-    // refused. Throws AutomationError about path; the file then stays unpublished.
+    // Gives the file its name, replacing the file there when it was written, whose mode it takes
+    // (a file come since is replaced the same way, a read-only one refused). Throws
+    // AutomationError about path; the file then stays unpublished.
     void publish();
 
 private:
@@ -42,6 +43,8 @@ private:
     QString path_;
     int fd_ = -1;          // the unnamed file, or -1
     QByteArray temporary_; // the named temporary file where no unnamed one could be made
+    bool replaces_ = false; // a file stood at path when this one was written
+    unsigned replacedMode_ = 0; // and its mode
     bool published_ = false;
 };
 
