@@ -1,5 +1,7 @@
 #include "MarkupOutput.h"
 
+#include "XmlPart.h"
+
 #include <QStringEncoder>
 
 #include <cstring>
@@ -20,14 +22,6 @@ template <typename Use> void withUtf8(QStringView text, Use use) {
     const char* end = encoder.appendToBuffer(utf8.data(), text);
     use(utf8.data(), size_t(end - utf8.data()));
 }
-
-struct ByteArrayWriter : pugi::xml_writer {
-    QByteArray& out;
-    explicit ByteArrayWriter(QByteArray& target) : out(target) {}
-    void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), qsizetype(size));
-    }
-};
 
 } // namespace
 

@@ -20,14 +20,6 @@ std::pair<qsizetype, qsizetype> lineAndColumn(const QByteArray& text, qsizetype 
     return {before.count('\n') + 1, offset - lineStart + 1};
 }
 
-struct ByteArrayWriter : pugi::xml_writer {
-    QByteArray& out;
-    explicit ByteArrayWriter(QByteArray& target) : out(target) {}
-    void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), qsizetype(size));
-    }
-};
-
 } // namespace
 
 XmlPart::XmlPart(const ZipPackage& package, std::string name)
@@ -137,6 +129,10 @@ QByteArray XmlPart::serialize() const {
     ByteArrayWriter writer(out);
     document_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;
+}
+
+void ByteArrayWriter::write(const void* data, size_t size) {
+    out_.append(static_cast<const char*>(data), qsizetype(size));
 }
 
 std::string qualifiedName(const std::string& prefix, const char* local) {

@@ -127,5 +127,15 @@ private:
     bool changed_ = false;
 };
 
+// Appends what pugixml prints or saves to a byte array.
+class ByteArrayWriter : public pugi::xml_writer {
+public:
+    explicit ByteArrayWriter(QByteArray& out) : out_(out) {}
+    void write(const void* data, size_t size) override;
+
+private:
+    QByteArray& out_;
+};
+
 // The qualified name of local in the namespace bound to prefix.
 std::string qualifiedName(const std::string& prefix, const char* local);

@@ -47,9 +47,10 @@ private slots:
 
 private:
     // Opens a document of format with body and header, inserts values one after another at
-    // bookmark, saves it and returns the saved file.
+    // bookmark, saves it and returns the saved file. bodyInUtf16 stores the body part in UTF-16,
+    // which is never spliced into.
     QString fill(Format format, const QString& body, const QString& header, const QString& bookmark,
-                 const QStringList& values);
+                 const QStringList& values, bool bodyInUtf16 = false);
 
     QTemporaryDir dir_;
     WordApplicationRef word_;
@@ -64,12 +65,45 @@ void tst_BookmarkInsertion::cleanup() {
     word_.reset();
 }
 
+namespace {
+
+// The package at path with its body part stored in UTF-16.
+void storeBodyInUtf16(Format format, const QString& path) {
+    std::vector<Entry> entries;
+    for (const QString& name : entryNames(path)) {
+        QByteArray data = readEntry(path, name);
+        if (name == bodyPart(format)) {
+            const QString text =
+                QString::fromUtf8(data).replace(R"(encoding="UTF-8")", R"(encoding="UTF-16")");
+            data = "\xff\xfe" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+        }
+        entries.push_back(Entry{name, data, name == "mimetype"});
+    }
+    writeZip(path, entries);
+}
+
+// part as the engine writes a whole tree.
+QByteArray printedTree(const QByteArray& part) {
+    pugi::xml_document document;
+    if (!document.load_buffer(part.constData(), size_t(part.size()),
+                              pugi::parse_full | pugi::parse_ws_pcdata))
+        return "malformed: " + part;
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return QByteArray::fromStdString(out.str());
+}
+
+} // namespace
+
 QString tst_BookmarkInsertion::fill(Format format, const QString& body, const QString& header,
-                                    const QString& bookmark, const QStringList& values) {
+                                    const QString& bookmark, const QStringList& values,
+                                    bool bodyInUtf16) {
     static int serial = 0;
     const QString base = dir_.filePath(QStringLiteral("doc%1").arg(++serial));
     const QString input = base + (format == Format::Docx ? ".docx" : ".odt");
     write(format, input, body, header);
+    if (bodyInUtf16)
+        storeBodyInUtf16(format, input);
     word_->Documents().Open(input);
     for (const QString& value : values) {
         if (!word_->ActiveDocument().Bookmarks().Exists(bookmark))
@@ -532,35 +566,6 @@ void tst_BookmarkInsertion::lineBreakHandsThePartToTheTree() {
     QVERIFY(paragraphTexts(format, readEntry(output, headerPart(format))).contains("H: h"));
 }
 
-namespace {
-
-// The package at path with its body part stored in UTF-16, which is never spliced into.
-void storeBodyInUtf16(Format format, const QString& path) {
-    std::vector<Entry> entries;
-    for (const QString& name : entryNames(path)) {
-        QByteArray data = readEntry(path, name);
-        if (name == bodyPart(format)) {
-            const QString text =
-                QString::fromUtf8(data).replace(R"(encoding="UTF-8")", R"(encoding="UTF-16")");
-            data = "\xff\xfe" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
-        }
-        entries.push_back(Entry{name, data, name == "mimetype"});
-    }
-    writeZip(path, entries);
-}
-
-// part as the engine writes a whole tree.
-QByteArray printedTree(const QByteArray& part) {
-    pugi::xml_document document;
-    if (!document.load_buffer(part.constData(), size_t(part.size()),
-                              pugi::parse_full | pugi::parse_ws_pcdata))
-        return "malformed: " + part;
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QByteArray::fromStdString(out.str());
-}
-
-} // namespace
 
 void tst_BookmarkInsertion::splicedLineIsWhatTheTreeWrites_data() {
     QTest::addColumn<Format>("format");
@@ -604,17 +609,7 @@ void tst_BookmarkInsertion::splicedLineIsWhatTheTreeWrites() {
                              QString(QChar(0xd800)) + "x",
                              ""};
     const QString spliced = fill(format, body, {}, "X", values);
-    const QString extension = format == Format::Docx ? ".docx" : ".odt";
-    const QString input = dir_.filePath("tree" + extension);
-    write(format, input, body);
-    storeBodyInUtf16(format, input);
-    word_->Documents().Open(input);
-    for (const QString& value : values) {
-        word_->ActiveDocument().Bookmarks().Item("X").Select();
-        word_->Selection().InsertAfter(value);
-    }
-    const QString tree = dir_.filePath("tree-DOKUMENT.DOC");
-    word_->ActiveDocument().SaveAs(tree);
+    const QString tree = fill(format, body, {}, "X", values, true);
 
     const QByteArray splicedPart = readEntry(spliced, bodyPart(format));
     QVERIFY2(splicedPart.contains("='1'"), splicedPart);
