@@ -1,6 +1,7 @@
 // The whole export per document: template row, query, fill, save, archive row with the file's
 // bytes, durable commits; and its phases on their own. On the embedded database, or on the
-// (empty) database that SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server.
+// (empty) database that SORVI_BENCH_DATABASE names, e.g. a PostgreSQL server. With
+// SORVI_BENCH_KEEP_FILES set, the run's folder (database, documents) is left in place.
 #include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "BenchTemplates.h"
@@ -32,6 +33,8 @@ struct Office {
     int serial = 0;
 
     Office() {
+        // Kept for a script that times runs in turn and removes them all at its end.
+        dir.setAutoRemove(!qEnvironmentVariableIsSet("SORVI_BENCH_KEEP_FILES"));
         writeBookmarkTemplate(templatePath, bookmarks);
         LogOnBenchDatabase(session, dir.path(), {"BENCH", "SORVI", "DOKUMENTI_ARHIV"});
         QStringList columns, values;
