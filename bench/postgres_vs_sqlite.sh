@@ -22,13 +22,12 @@ run() {
                          print $2, rt}'
 }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-sqlite=() postgres=() trips=()
+sqlite=() postgres=()
 for ((i = 0; i < runs; i++)); do
   read -r ms _ < <(run "")
   sqlite+=("$ms")
   read -r ms rt < <(run "$url")
   postgres+=("$ms")
-  trips+=("$rt")
   echo "run $((i + 1)): embedded ${sqlite[-1]} ms, PostgreSQL ${postgres[-1]} ms, $rt round trips per document"
 done
 s=$(printf '%s\n' "${sqlite[@]}" | median)

@@ -205,11 +205,13 @@ AtomicFile::Pending ZipPackage::write(const QString& path, const Parts& parts) c
             content.size = data.size();
             content.crc = RawDeflate::crc32(data);
             content.deflated = !stored;
-            std::optional<QByteArray> compressed;
-            if (!stored && !(compressed = RawDeflate::compress(data)))
+            if (stored)
+                content.data = data;
+            else if (std::optional<QByteArray> compressed = RawDeflate::compress(data))
+                content.data = *std::move(compressed);
+            else
                 throw AutomationError(path, QStringLiteral("cannot save: cannot compress %1")
                                                 .arg(QString::fromStdString(name)));
-            content.data = stored ? data : *std::move(compressed);
         };
         for (const auto& [name, replacement] : replacements_)
             add(name, replacement.data, replacement.compression == Compression::Stored);
