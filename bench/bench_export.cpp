@@ -13,6 +13,7 @@
 #include "OracleSession.h"
 #include "Schema.h"
 #include "TemplateQuery.h"
+#include "TranslationTables.h"
 #include "WordApplication.h"
 #include "sorvi/sorvi.h"
 
@@ -25,7 +26,8 @@ namespace {
 
 constexpr int bookmarks = 100;
 
-// A database with template 1: bm_100.docx filled from a row of a table with columns F1..F100.
+// An office's database with template 1: bm_100.docx filled from a row of a table with columns
+// F1..F100, and the translation tables, empty, that every office has (`sorvi init`).
 struct Office {
     QTemporaryDir dir;
     TOracleSession session;
@@ -36,7 +38,11 @@ struct Office {
         // Kept for a script that times runs in turn and removes them all at its end.
         dir.setAutoRemove(!qEnvironmentVariableIsSet("SORVI_BENCH_KEEP_FILES"));
         writeBookmarkTemplate(templatePath, bookmarks);
-        LogOnBenchDatabase(session, dir.path(), {"BENCH", "SORVI", "DOKUMENTI_ARHIV"});
+        QStringList fresh{"BENCH", "SORVI", "DOKUMENTI_ARHIV"};
+        for (const TranslationTable& table : TranslationTables())
+            fresh << table.name;
+        LogOnBenchDatabase(session, dir.path(), fresh);
+        CreateTranslationTables(session);
         QStringList columns, values;
         for (int i = 1; i <= bookmarks; ++i) {
             columns << QStringLiteral("F%1 VARCHAR2(40)").arg(i);

@@ -64,6 +64,15 @@ ResultSet TOracleSession::Execute(const QString& sql, const QHash<QString, QVari
     return connection().execute(sql, variables);
 }
 
+ResultSet TOracleSession::ExecuteAndCommit(const QString& sql,
+                                           const QHash<QString, QVariant>& variables) {
+    return connection().executeAndCommit(sql, variables);
+}
+
+void TOracleSession::Prefetch(const QString& sql) {
+    connection().prefetch(sql);
+}
+
 std::vector<StatementOutcome> TOracleSession::ExecuteEach(const QStringList& sqls) {
     return connection().executeEach(sqls);
 }

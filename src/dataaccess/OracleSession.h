@@ -49,6 +49,14 @@ public:
 
     // Runs one Oracle statement with upper-case named variables; throws EOracleError.
     ResultSet Execute(const QString& sql, const QHash<QString, QVariant>& variables = {});
+    // Runs one Oracle statement as Execute does and commits with it, in one exchange with the
+    // server where it allows it. A failing statement throws as Execute does and leaves the
+    // transaction open; a failing commit throws as Commit does.
+    ResultSet ExecuteAndCommit(const QString& sql, const QHash<QString, QVariant>& variables = {});
+    // Announces a query without variables that Execute will soon run: a server gets it with the
+    // next statements sent, and Execute takes its answer without asking again. Nothing inside a
+    // transaction.
+    void Prefetch(const QString& sql);
     // Runs independent queries without variables, each as Execute would, sent to the database
     // together where it allows it; one outcome (rows or error) per statement, in order.
     std::vector<StatementOutcome> ExecuteEach(const QStringList& sqls);

@@ -14,6 +14,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <type_traits>
 
@@ -213,7 +214,7 @@ struct Parameters {
     std::vector<Oid> types;
     QString signature; // the types, for the prepared statement's key
 
-    explicit Parameters(const std::vector<QVariant>& given)
+    explicit Parameters(const std::vector<QVariant>& given = {})
         : data(given.size()), values(given.size()), lengths(given.size()), formats(given.size()),
           types(given.size()) {
         for (size_t i = 0; i < given.size(); ++i) {
@@ -257,6 +258,20 @@ struct Parameters {
 };
 
 } // namespace
+
+// One statement of a pipeline.
+struct PostgresBackend::Item {
+    QString key;     // of its prepared statement; empty for transaction control
+    QByteArray name; // its prepared statement; empty: sent by its text alone
+    QByteArray text; // empty when sent by a name prepared before
+    Parameters parameters;
+    QString statement;       // the text its failure names
+    bool sync = false;       // a synchronisation point follows: what comes after runs regardless
+    bool prefetched = false; // its answer is kept for run()
+
+    // Results it gives: the preparation's and the execution's, or the execution's.
+    int results() const { return !name.isEmpty() && !text.isEmpty() ? 2 : 1; }
+};
 
 PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connectionName) {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -344,125 +359,246 @@ QString PostgresBackend::message(const pg_result* result) const {
     return text.isEmpty() ? QStringLiteral("the database gave no reason") : text;
 }
 
-PostgresBackend::Result PostgresBackend::exchange(int commands, const std::function<bool()>& send,
-                                                  const QString& statement) {
-    const LibPq& pq = libpq();
-    if (!connection_ || !pq.enterPipelineMode(connection_))
-        throw EOracleError(message(nullptr), statement);
-    std::vector<Deferred> deferred;
-    deferred.swap(deferred_);
-    bool sent = true;
-    for (const Deferred& before : deferred) {
-        const char* value = before.value ? before.value->constData() : nullptr;
-        sent = sent && pq.sendQueryParams(connection_, before.sql.constData(), before.value ? 1 : 0,
-                                          nullptr, &value, nullptr, nullptr, 0);
+PostgresBackend::Item PostgresBackend::item(const QString& sql,
+                                            const std::vector<QVariant>& values) {
+    Item next;
+    next.parameters = Parameters(values);
+    next.key = sql + next.parameters.signature;
+    next.statement = sql;
+    // A text met once runs unnamed; met again it becomes a prepared statement of the session.
+    auto found = prepared_.find(next.key);
+    if (found == prepared_.end() && seenOnce_.contains(next.key)) {
+        if (prepared_.size() >= capacity_)
+            deallocateAll();
+        found =
+            prepared_.insert(next.key, {"sorvi_" + QByteArray::number(++nextName_), std::nullopt});
+        seenOnce_.remove(next.key);
+        next.text = numberedPlaceholders(sql);
+    } else if (found == prepared_.end()) {
+        if (seenOnce_.size() >= capacity_)
+            seenOnce_.clear();
+        seenOnce_.insert(next.key);
+        next.text = numberedPlaceholders(sql);
     }
-    sent = sent && send() && pq.pipelineSync(connection_);
+    if (found != prepared_.end())
+        next.name = found->name;
+    return next;
+}
+
+std::vector<PostgresBackend::Answer> PostgresBackend::exchange(std::vector<Item> items) {
+    const LibPq& pq = libpq();
+    std::vector<Item> all;
+    all.swap(deferred_);
+    const size_t first = all.size();
+    for (Item& given : items)
+        all.push_back(std::move(given));
+    if (all.empty())
+        return {};
+    all.back().sync = true;
+    if (!connection_ || !pq.enterPipelineMode(connection_))
+        throw EOracleError(message(nullptr), all.back().statement);
+    bool sent = true;
+    for (const Item& next : all) {
+        const Parameters& p = next.parameters;
+        const int count = int(p.values.size());
+        if (next.name.isEmpty())
+            sent = sent &&
+                   pq.sendQueryParams(connection_, next.text.constData(), count, p.types.data(),
+                                      p.values.data(), p.lengths.data(), p.formats.data(), 0);
+        else
+            sent = sent &&
+                   (next.text.isEmpty() ||
+                    pq.sendPrepare(connection_, next.name.constData(), next.text.constData(), count,
+                                   p.types.data())) &&
+                   pq.sendQueryPrepared(connection_, next.name.constData(), count, p.values.data(),
+                                        p.lengths.data(), p.formats.data(), 0);
+        sent = sent && (!next.sync || pq.pipelineSync(connection_));
+    }
     ++roundTrips_;
     // Every answer is read, also after a failure, so that the connection is ready again.
-    const int expected = int(deferred.size()) + commands;
-    Result last;
-    QString failure;
-    int failedAt = -1;
-    for (int i = 0; sent && i < expected; ++i) {
-        Result answer(pq.getResult(connection_));
-        if (!answer) {
-            sent = false;
-            break;
+    std::vector<Answer> answers(all.size());
+    for (size_t i = 0; sent && i < all.size(); ++i) {
+        Answer& answer = answers[i];
+        for (int r = 0; sent && r < all[i].results(); ++r) {
+            Result got(pq.getResult(connection_));
+            if (!got) {
+                sent = false;
+                break;
+            }
+            const ExecStatusType status = pq.resultStatus(got.get());
+            if (status == PGRES_PIPELINE_ABORTED)
+                answer.skipped = answer.failure.isEmpty();
+            else if (answer.failure.isEmpty() && status != PGRES_COMMAND_OK &&
+                     status != PGRES_TUPLES_OK)
+                answer.failure = message(got.get());
+            while (Result rest{pq.getResult(connection_)}) {
+            }
+            answer.result = std::move(got);
         }
-        const ExecStatusType status = pq.resultStatus(answer.get());
-        if (failedAt < 0 && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            failedAt = i;
-            failure = message(answer.get());
+        if (sent && all[i].sync) {
+            const Result sync(pq.getResult(connection_));
+            sent = sync && pq.resultStatus(sync.get()) == PGRES_PIPELINE_SYNC;
         }
-        while (Result rest{pq.getResult(connection_)}) {
-        }
-        if (i == expected - 1)
-            last = std::move(answer);
-    }
-    if (sent) {
-        const Result sync(pq.getResult(connection_));
-        sent = sync && pq.resultStatus(sync.get()) == PGRES_PIPELINE_SYNC;
     }
     if (!sent || !pq.exitPipelineMode(connection_)) {
         // A write to a closed connection fails before its status says so; reading tells.
         const QString reason = message(nullptr);
         pq.consumeInput(connection_);
-        throw EOracleError(reason, statement);
+        throw EOracleError(reason, all.back().statement);
     }
-    if (failedAt >= 0)
-        throw EOracleError(failure, failedAt < int(deferred.size())
-                                        ? QString::fromUtf8(deferred[size_t(failedAt)].sql)
-                                        : statement);
-    return last;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool failed = answers[i].skipped || !answers[i].failure.isEmpty();
+        // What failed is prepared again next time: after a change of its tables the server
+        // refuses a kept statement whose result would change.
+        if (failed && !all[i].name.isEmpty())
+            prepared_.remove(all[i].key);
+        if (i >= first)
+            continue;
+        if (all[i].prefetched)
+            prefetched_.emplace_back(all[i].key, std::move(answers[i]));
+        else if (!answers[i].failure.isEmpty())
+            throw EOracleError(answers[i].failure, all[i].statement.isEmpty()
+                                                       ? QString::fromUtf8(all[i].text)
+                                                       : all[i].statement);
+    }
+    answers.erase(answers.begin(), answers.begin() + qsizetype(first));
+    return answers;
 }
 
 void PostgresBackend::flush() {
-    if (!deferred_.empty())
-        exchange(
-            0, [] { return true; }, QString());
+    exchange({});
+}
+
+void PostgresBackend::take(const QString& key, const Answer& answer, ResultSet* result) {
+    const LibPq& pq = libpq();
+    if (pq.resultStatus(answer.result.get()) != PGRES_TUPLES_OK) {
+        result->rowsAffected = QByteArray(pq.cmdTuples(answer.result.get())).toInt();
+        return;
+    }
+    const auto kept = prepared_.find(key);
+    if (kept == prepared_.end()) {
+        read(answer.result.get(), describe(answer.result.get()), result);
+        return;
+    }
+    if (!kept->fields)
+        kept->fields = describe(answer.result.get());
+    read(answer.result.get(), *kept->fields, result);
 }
 
 void PostgresBackend::run(const QString& sql, const std::vector<QVariant>& values,
                           ResultSet* result) {
-    const LibPq& pq = libpq();
-    const Parameters parameters(values);
-    const int count = int(values.size());
-    const QString key = sql + parameters.signature;
-    // A text met once runs unnamed; met again it becomes a prepared statement of the session.
-    auto found = prepared_.find(key);
-    const bool named = found != prepared_.end() || seenOnce_.contains(key);
-    const bool prepare = named && found == prepared_.end();
-    if (prepare) {
-        if (prepared_.size() >= capacity_) {
-            deferred_.push_back({"DEALLOCATE ALL", std::nullopt});
-            prepared_.clear();
+    if (values.empty()) {
+        const QString key = sql + Parameters().signature;
+        const auto found = std::find_if(prefetched_.begin(), prefetched_.end(),
+                                        [&](const auto& kept) { return kept.first == key; });
+        if (found != prefetched_.end()) {
+            const Answer answer = std::move(found->second);
+            prefetched_.erase(found);
+            // Its own segment: only its own failure can stop it.
+            if (!answer.failure.isEmpty())
+                throw EOracleError(answer.failure, sql);
+            take(key, answer, result);
+            return;
         }
-        found = prepared_.insert(key, {"sorvi_" + QByteArray::number(++nextName_), std::nullopt});
-        seenOnce_.remove(key);
-    } else if (!named) {
-        if (seenOnce_.size() >= capacity_)
-            seenOnce_.clear();
-        seenOnce_.insert(key);
     }
-    const QByteArray name = named ? found->name : QByteArray();
-    Result answer;
-    try {
-        const QByteArray text = named && !prepare ? QByteArray() : numberedPlaceholders(sql);
-        answer = exchange(
-            prepare ? 2 : 1,
-            [&] {
-                if (!named)
-                    return pq.sendQueryParams(connection_, text.constData(), count,
-                                              parameters.types.data(), parameters.values.data(),
-                                              parameters.lengths.data(), parameters.formats.data(),
-                                              0) == 1;
-                return (!prepare || pq.sendPrepare(connection_, name.constData(), text.constData(),
-                                                   count, parameters.types.data())) &&
-                       pq.sendQueryPrepared(connection_, name.constData(), count,
-                                            parameters.values.data(), parameters.lengths.data(),
-                                            parameters.formats.data(), 0);
-            },
-            sql);
-    } catch (const EOracleError&) {
-        // What failed is prepared again next time: after a change of its tables the server
-        // refuses a kept statement whose result would change.
-        if (named)
-            prepared_.remove(key);
-        throw;
+    std::vector<Item> items;
+    items.push_back(item(sql, values));
+    const QString key = items.front().key;
+    const std::vector<Answer> answers = exchange(std::move(items));
+    if (!answers.front().failure.isEmpty())
+        throw EOracleError(answers.front().failure, sql);
+    take(key, answers.front(), result);
+}
+
+std::optional<EOracleError> PostgresBackend::runThenCommit(const QString& sql,
+                                                           const std::vector<QVariant>& values,
+                                                           ResultSet* result) {
+    std::vector<Item> items;
+    items.push_back(item(sql, values));
+    items.emplace_back().text = "COMMIT";
+    items.back().statement = QStringLiteral("COMMIT");
+    const QString key = items.front().key;
+    const std::vector<Answer> answers = exchange(std::move(items));
+    // A failing statement leaves COMMIT unrun and the transaction open.
+    if (!answers.front().failure.isEmpty())
+        throw EOracleError(answers.front().failure, sql);
+    take(key, answers.front(), result);
+    if (!answers.back().failure.isEmpty())
+        return EOracleError(answers.back().failure, QStringLiteral("COMMIT"));
+    return std::nullopt;
+}
+
+void PostgresBackend::runEach(const std::vector<QString>& sqls,
+                              std::vector<StatementOutcome>& outcomes) {
+    // Names given to the first statements stay valid for the last ones.
+    if (prepared_.size() + qsizetype(sqls.size()) > capacity_)
+        deallocateAll();
+    std::vector<Item> items;
+    std::vector<QString> keys;
+    for (const QString& sql : sqls) {
+        items.push_back(item(sql, {}));
+        items.back().sync = true;
+        keys.push_back(items.back().key);
     }
-    if (pq.resultStatus(answer.get()) != PGRES_TUPLES_OK) {
-        result->rowsAffected = QByteArray(pq.cmdTuples(answer.get())).toInt();
+    std::vector<Answer> answers = exchange(std::move(items));
+    for (size_t i = 0; i < sqls.size(); ++i) {
+        try {
+            if (!answers[i].failure.isEmpty())
+                throw EOracleError(answers[i].failure, sqls[i]);
+            take(keys[i], answers[i], &outcomes[i].result);
+        } catch (const EOracleError& error) {
+            outcomes[i].error = error;
+        }
+    }
+}
+
+void PostgresBackend::prefetch(const QString& sql) {
+    // Its own segment: what was deferred before it fails or not without it.
+    if (!deferred_.empty())
+        deferred_.back().sync = true;
+    Item next = item(sql, {});
+    next.prefetched = true;
+    next.sync = true;
+    deferred_.push_back(std::move(next));
+}
+
+void PostgresBackend::control(const QString& sql) {
+    Item next;
+    next.text = sql.toUtf8();
+    next.statement = sql;
+    if (sql.startsWith(QLatin1String("SAVEPOINT ")) ||
+        sql.startsWith(QLatin1String("RELEASE SAVEPOINT "))) {
+        deferred_.push_back(std::move(next));
         return;
     }
-    if (named) {
-        auto kept = prepared_.find(key);
-        if (!kept->fields)
-            kept->fields = describe(answer.get());
-        read(answer.get(), *kept->fields, result);
-    } else {
-        read(answer.get(), describe(answer.get()), result);
-    }
+    std::vector<Item> items;
+    items.push_back(std::move(next));
+    const std::vector<Answer> answers = exchange(std::move(items));
+    if (!answers.front().failure.isEmpty())
+        throw EOracleError(answers.front().failure, sql);
+}
+
+void PostgresBackend::deallocateAll() {
+    if (prepared_.isEmpty())
+        return;
+    deferred_.emplace_back().text = "DEALLOCATE ALL";
+    prepared_.clear();
+}
+
+void PostgresBackend::schemaChanged() {
+    // A kept statement would now fail where its result changes.
+    deallocateAll();
+}
+
+void PostgresBackend::beginWriteTransaction() {
+    // What was read before the transaction is no answer to a question asked in it.
+    prefetched_.clear();
+    std::erase_if(deferred_, [](const Item& pending) { return pending.prefetched; });
+    deferred_.emplace_back().text = "BEGIN";
+}
+
+void PostgresBackend::lock(const QString& name) {
+    deferred_.push_back(item(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name}));
 }
 
 void PostgresBackend::read(const pg_result* answer, const std::vector<FieldInfo>& fields,
@@ -481,73 +617,6 @@ void PostgresBackend::read(const pg_result* answer, const std::vector<FieldInfo>
             row.push_back(columnValue(pq, answer, r, c, types[size_t(c)]));
     }
     result->fields = fields;
-}
-
-void PostgresBackend::runEach(const std::vector<QString>& sqls,
-                              std::vector<StatementOutcome>& outcomes) {
-    const LibPq& pq = libpq();
-    if (!deferred_.empty() || !connection_ || !pq.enterPipelineMode(connection_)) {
-        SqlBackend::runEach(sqls, outcomes);
-        return;
-    }
-    bool sent = true;
-    for (const QString& sql : sqls) {
-        const QByteArray text = sql.toUtf8();
-        sent = sent &&
-               pq.sendQueryParams(connection_, text.constData(), 0, nullptr, nullptr, nullptr,
-                                  nullptr, 0) &&
-               pq.pipelineSync(connection_);
-    }
-    ++roundTrips_;
-    // Each statement's answer, the end of its results, its synchronisation point.
-    std::vector<Result> answers(sqls.size());
-    for (size_t i = 0; sent && i < sqls.size(); ++i) {
-        answers[i].reset(pq.getResult(connection_));
-        const Result end(answers[i] ? pq.getResult(connection_) : nullptr);
-        const Result sync(answers[i] && !end ? pq.getResult(connection_) : nullptr);
-        sent = sync && pq.resultStatus(sync.get()) == PGRES_PIPELINE_SYNC;
-    }
-    const QString lost = sent ? QString() : message(nullptr);
-    if (!sent || !pq.exitPipelineMode(connection_))
-        pq.consumeInput(connection_); // a closed connection says so once read
-    for (size_t i = 0; i < sqls.size(); ++i) {
-        const pg_result* answer = answers[i].get();
-        const ExecStatusType status = answer ? pq.resultStatus(answer) : PGRES_FATAL_ERROR;
-        try {
-            if (status == PGRES_TUPLES_OK)
-                read(answer, describe(answer), &outcomes[i].result);
-            else if (status == PGRES_COMMAND_OK)
-                outcomes[i].result.rowsAffected =
-                    QByteArray(pq.cmdTuples(answers[i].get())).toInt();
-            else
-                throw EOracleError(answer ? message(answer) : lost, sqls[i]);
-        } catch (const EOracleError& error) {
-            outcomes[i].error = error;
-        }
-    }
-}
-
-void PostgresBackend::control(const QString& sql) {
-    if (sql.startsWith(QLatin1String("SAVEPOINT ")) ||
-        sql.startsWith(QLatin1String("RELEASE SAVEPOINT "))) {
-        deferred_.push_back({sql.toUtf8(), std::nullopt});
-        return;
-    }
-    exchange(
-        1,
-        [&] {
-            const QByteArray text = sql.toUtf8();
-            return libpq().sendQueryParams(connection_, text.constData(), 0, nullptr, nullptr,
-                                           nullptr, nullptr, 0) == 1;
-        },
-        sql);
-}
-
-void PostgresBackend::schemaChanged() {
-    // A kept statement would now fail where its result changes.
-    if (!prepared_.isEmpty())
-        deferred_.push_back({"DEALLOCATE ALL", std::nullopt});
-    prepared_.clear();
 }
 
 QStringList PostgresBackend::tables() {
@@ -575,32 +644,21 @@ QHash<QString, int> PostgresBackend::columns(const QString& table) {
     return result;
 }
 
-void PostgresBackend::beginWriteTransaction() {
-    deferred_.push_back({"BEGIN", std::nullopt});
-}
-
-void PostgresBackend::lock(const QString& name) {
-    deferred_.push_back({"SELECT pg_advisory_xact_lock(hashtext($1))", name.toUtf8()});
-}
-
 bool PostgresBackend::connectionLost() {
     return !connection_ || libpq().status(connection_) == CONNECTION_BAD;
 }
 
-QString PostgresBackend::lookup(const char* sql, const std::vector<QByteArray>& values) {
+QString PostgresBackend::lookup(const char* sql, const std::vector<QVariant>& values) {
+    std::vector<Item> items;
+    items.emplace_back().text = sql;
+    items.back().statement = QString::fromLatin1(sql);
+    items.back().parameters = Parameters(values);
+    const std::vector<Answer> answers = exchange(std::move(items));
+    if (!answers.front().failure.isEmpty())
+        throw EOracleError(answers.front().failure, QString::fromLatin1(sql));
+    const pg_result* answer = answers.front().result.get();
     const LibPq& pq = libpq();
-    std::vector<const char*> texts;
-    for (const QByteArray& value : values)
-        texts.push_back(value.constData());
-    const Result answer = exchange(
-        1,
-        [&] {
-            return pq.sendQueryParams(connection_, sql, int(texts.size()), nullptr, texts.data(),
-                                      nullptr, nullptr, 0) == 1;
-        },
-        QString::fromLatin1(sql));
-    return pq.ntuples(answer.get()) > 0 ? QString::fromUtf8(pq.getvalue(answer.get(), 0, 0))
-                                        : QString();
+    return pq.ntuples(answer) > 0 ? QString::fromUtf8(pq.getvalue(answer, 0, 0)) : QString();
 }
 
 QString PostgresBackend::tableName(unsigned int oid) {
@@ -609,7 +667,7 @@ QString PostgresBackend::tableName(unsigned int oid) {
     auto found = tables_.find(oid);
     if (found == tables_.end())
         found = tables_.insert(
-            oid, lookup("SELECT relname FROM pg_class WHERE oid = $1", {QByteArray::number(oid)}));
+            oid, lookup("SELECT relname FROM pg_class WHERE oid = $1", {QString::number(oid)}));
     return *found;
 }
 
@@ -621,7 +679,7 @@ QString PostgresBackend::columnName(unsigned int oid, int number) {
     if (found == columns_.end())
         found = columns_.insert(
             key, lookup("SELECT attname FROM pg_attribute WHERE attrelid = $1 AND attnum = $2",
-                        {QByteArray::number(oid), QByteArray::number(number)}));
+                        {QString::number(oid), QString::number(number)}));
     return *found;
 }
 

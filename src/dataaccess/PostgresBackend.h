@@ -7,7 +7,6 @@
 #include <QPair>
 #include <QSet>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,9 +25,17 @@ public:
     SqlDialect::Backend dialect() const override { return SqlDialect::Backend::Postgres; }
     QSqlDatabase& database() override { return db_; }
     void run(const QString& sql, const std::vector<QVariant>& values, ResultSet* result) override;
+    // The statement and COMMIT in one pipeline.
+    std::optional<EOracleError> runThenCommit(const QString& sql,
+                                              const std::vector<QVariant>& values,
+                                              ResultSet* result) override;
     // All in one pipeline, a synchronisation point after each, so each fails on its own.
     void runEach(const std::vector<QString>& sqls,
                  std::vector<StatementOutcome>& outcomes) override;
+    // Sent with the next statement, behind a synchronisation point of its own, so that its
+    // failure touches nothing else; its answer is kept until run() asks for it or a transaction
+    // begins.
+    void prefetch(const QString& sql) override;
     // SAVEPOINT and RELEASE go with the next statement; others are sent at once.
     void control(const QString& sql) override;
     void schemaChanged() override;
@@ -51,25 +58,29 @@ private:
         void operator()(pg_result* result) const;
     };
     using Result = std::unique_ptr<pg_result, ResultDeleter>;
-    // A statement sent without waiting for its answer: the answer comes with the next one's.
-    struct Deferred {
-        QByteArray sql;
-        std::optional<QByteArray> value;
-    };
-    // A named prepared statement of the session, with its result's columns once described.
-    struct Prepared {
-        QByteArray name;
-        std::optional<std::vector<FieldInfo>> fields;
+    struct Item;
+    // What became of one item of a pipeline: its last result, or why it did not run.
+    struct Answer {
+        Result result;
+        QString failure;      // empty when it ran
+        bool skipped = false; // not run: an earlier statement of its segment failed
     };
 
-    // Sends the deferred statements, then the `commands` statements that send() queues, in one
-    // pipeline, and waits once for all the answers; returns the last statement's result. Throws
-    // EOracleError with the first failure's message (statement: the failing one's text).
-    Result exchange(int commands, const std::function<bool()>& send, const QString& statement);
+    // The item that runs sql with its values: by a prepared statement's name once the text
+    // was met before (prepared with it the first time), else by its text.
+    Item item(const QString& sql, const std::vector<QVariant>& values);
+    // Forgets the prepared statements, on the server with the next statement.
+    void deallocateAll();
+    // Sends the deferred items, then `items`, in one pipeline, and waits once for all the
+    // answers; returns those of `items`. A deferred statement that fails throws EOracleError
+    // (statement: its text); a prefetched answer is kept.
+    std::vector<Answer> exchange(std::vector<Item> items);
     // Sends what is deferred.
     void flush();
+    // Reads the successful answer of the item with that key into result.
+    void take(const QString& key, const Answer& answer, ResultSet* result);
     // The first value of a catalogue query with text values, without describing it.
-    QString lookup(const char* sql, const std::vector<QByteArray>& values);
+    QString lookup(const char* sql, const std::vector<QVariant>& values);
     std::vector<FieldInfo> describe(const pg_result* result);
     // Reads a result's columns and rows.
     void read(const pg_result* answer, const std::vector<FieldInfo>& fields, ResultSet* result);
@@ -83,9 +94,16 @@ private:
 
     QSqlDatabase db_;
     pg_conn* connection_ = nullptr;
-    std::vector<Deferred> deferred_;
+    std::vector<Item> deferred_;
+    // A named prepared statement of the session, with its result's columns once described.
+    struct Prepared {
+        QByteArray name;
+        std::optional<std::vector<FieldInfo>> fields;
+    };
     QHash<QString, Prepared> prepared_;
     QSet<QString> seenOnce_;
+    // Answers of prefetched queries, by the key of their item.
+    std::vector<std::pair<QString, Answer>> prefetched_;
     int nextName_ = 0;
     qint64 roundTrips_ = 0;
     QHash<unsigned int, QString> tables_;

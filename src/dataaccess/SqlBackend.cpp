@@ -31,3 +31,15 @@ void SqlBackend::runEach(const std::vector<QString>& sqls,
         }
     }
 }
+
+std::optional<EOracleError> SqlBackend::runThenCommit(const QString& sql,
+                                                      const std::vector<QVariant>& values,
+                                                      ResultSet* result) {
+    run(sql, values, result);
+    try {
+        control(QStringLiteral("COMMIT"));
+    } catch (const EOracleError& error) {
+        return error;
+    }
+    return std::nullopt;
+}

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // What differs between database engines below the statements: opening, locking, metadata, values.
@@ -26,6 +27,14 @@ public:
     // with the engine's message.
     virtual void run(const QString& sql, const std::vector<QVariant>& values,
                      ResultSet* result) = 0;
+    // Runs a statement as run() does, then commits the open transaction; returns the commit's
+    // failure. The default runs COMMIT after it.
+    virtual std::optional<EOracleError>
+    runThenCommit(const QString& sql, const std::vector<QVariant>& values, ResultSet* result);
+    // A query without values whose answer run() will soon be asked for: an engine with round
+    // trips may send it with the next statement and keep the answer for run() of the same text,
+    // until a transaction begins. The default does nothing.
+    virtual void prefetch(const QString& sql) { Q_UNUSED(sql); }
     // Runs independent statements without values, each on its own outside a transaction, and
     // fills one outcome per statement; the default runs them one after the other.
     virtual void runEach(const std::vector<QString>& sqls, std::vector<StatementOutcome>& outcomes);

@@ -138,9 +138,10 @@ void SqlConnection::releaseSavepoint(const QString& name) {
     control(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
 
-void SqlConnection::run(const SqlDialect::Statement& statement,
-                        const QHash<QString, QVariant>& variables, const QString& oracleSql,
-                        ResultSet* result) {
+std::optional<EOracleError> SqlConnection::run(const SqlDialect::Statement& statement,
+                                               const QHash<QString, QVariant>& variables,
+                                               const QString& oracleSql, ResultSet* result,
+                                               bool thenCommit) {
     qCDebug(lcSql).noquote() << statement.text;
     std::vector<QVariant> values;
     values.reserve(size_t(statement.bindNames.size()));
@@ -155,7 +156,10 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
         values.push_back(emptyText ? QVariant() : backend_->bindValue(value));
     }
     try {
+        if (thenCommit)
+            return backend_->runThenCommit(statement.text, values, result);
         backend_->run(statement.text, values, result);
+        return std::nullopt;
     } catch (const EOracleError& error) {
         throw failure(error.message(), oracleSql);
     }
@@ -163,6 +167,29 @@ void SqlConnection::run(const SqlDialect::Statement& statement,
 
 ResultSet SqlConnection::execute(const QString& oracleSql,
                                  const QHash<QString, QVariant>& variables) {
+    return execute(oracleSql, variables, false);
+}
+
+ResultSet SqlConnection::executeAndCommit(const QString& oracleSql,
+                                          const QHash<QString, QVariant>& variables) {
+    return execute(oracleSql, variables, true);
+}
+
+void SqlConnection::prefetch(const QString& oracleSql) {
+    if (transaction_ || lost_)
+        return;
+    try {
+        const SqlDialect::Rewrite& rewrite = rewrites_.rewrite(oracleSql);
+        if (rewrite.kind == SqlDialect::StatementKind::Query && rewrite.statements.size() == 1 &&
+            rewrite.statements.front().bindNames.isEmpty())
+            backend_->prefetch(rewrite.statements.front().text);
+    } catch (const SqlDialect::Error&) {
+        // execute() reports it
+    }
+}
+
+ResultSet SqlConnection::execute(const QString& oracleSql,
+                                 const QHash<QString, QVariant>& variables, bool thenCommit) {
     throwWhenLost(oracleSql);
     const SqlDialect::Rewrite* found = nullptr;
     try {
@@ -182,6 +209,8 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     if (!guarded) {
         for (const auto& statement : rewrite.statements)
             run(statement, variables, oracleSql, &result);
+        if (thenCommit)
+            commit();
         return result;
     }
     // Each Oracle statement is atomic: its backend statements run in one savepoint, and a
@@ -193,9 +222,13 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
     static const QString savepoint = QStringLiteral("sorvi_statement");
     if (wasOpen)
         control(QStringLiteral("SAVEPOINT ") + savepoint);
+    // A change's last backend statement carries the commit; data definition commits anyway.
+    const bool commitWithLast = thenCommit && rewrite.kind == SqlDialect::StatementKind::Dml;
+    std::optional<EOracleError> commitFailure;
     try {
-        for (const auto& statement : rewrite.statements)
-            run(statement, variables, oracleSql, &result);
+        for (size_t i = 0; i < rewrite.statements.size(); ++i)
+            commitFailure = run(rewrite.statements[i], variables, oracleSql, &result,
+                                commitWithLast && i + 1 == rewrite.statements.size());
     } catch (const EOracleError&) {
         if (changes)
             knownTables_.reset(); // the table written to may have gone
@@ -217,12 +250,18 @@ ResultSet SqlConnection::execute(const QString& oracleSql,
         }
         throw;
     }
+    if (commitWithLast) {
+        // The commit ended the savepoint with the transaction.
+        if (commitFailure)
+            throw failure(commitFailure->message(), QStringLiteral("COMMIT"));
+        transaction_ = false;
+        return result;
+    }
     if (wasOpen)
         releaseSavepoint(savepoint);
-    if (!changes)
-        return result;
-    if (rewrite.kind == SqlDialect::StatementKind::Ddl)
-        commit(); // data definition commits, as in Oracle
+    // Data definition commits, as in Oracle.
+    if (rewrite.kind == SqlDialect::StatementKind::Ddl || thenCommit)
+        commit();
     return result;
 }
 

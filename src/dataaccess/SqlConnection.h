@@ -34,6 +34,15 @@ public:
     // Runs one Oracle statement; variables are keyed by upper-case name. Throws EOracleError.
     ResultSet execute(const QString& oracleSql, const QHash<QString, QVariant>& variables);
 
+    // Runs one Oracle statement as execute() does and commits the transaction with it, in one
+    // exchange with the server where the engine allows it. A failing statement throws as
+    // execute() does, the transaction still open; a failing commit throws as commit() does.
+    ResultSet executeAndCommit(const QString& oracleSql, const QHash<QString, QVariant>& variables);
+    // A query without variables that execute() will soon run: sent with the connection's next
+    // exchange where the engine sends several together, its answer kept for that execute(). Does
+    // nothing inside a transaction, whose changes the answer would miss.
+    void prefetch(const QString& oracleSql);
+
     // Runs independent queries without variables, each as execute() would, sent together where
     // the engine allows it (outside a transaction); one outcome per statement, in order.
     std::vector<StatementOutcome> executeEach(const QStringList& oracleSqls);
@@ -70,8 +79,14 @@ private:
     void ensureTransaction();
     // Rolls back a transaction the database has given up, keeping the error that caused it.
     void abandonTransaction();
-    void run(const SqlDialect::Statement& statement, const QHash<QString, QVariant>& variables,
-             const QString& oracleSql, ResultSet* result);
+    ResultSet execute(const QString& oracleSql, const QHash<QString, QVariant>& variables,
+                      bool thenCommit);
+    // Runs one backend statement; with thenCommit, commits with it and returns the commit's
+    // failure.
+    std::optional<EOracleError> run(const SqlDialect::Statement& statement,
+                                    const QHash<QString, QVariant>& variables,
+                                    const QString& oracleSql, ResultSet* result,
+                                    bool thenCommit = false);
     void control(const QString& sql);
     // The error of a failed statement; when the connection is gone it says so, naming the database.
     EOracleError failure(const QString& reason, const QString& statement);

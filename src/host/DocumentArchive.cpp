@@ -39,16 +39,24 @@ QString selectArchiveColumns(bool letterColumns) {
            QStringLiteral(", S.DATUM_SPREMEMBE DATUM_SPREMEMBE ");
 }
 
-// The number of a new entry: one more than the highest, 1 for the first. A failed query or a
-// table without a number left is an error: a number is never guessed.
-qint64 nextArchiveNumber(TOracleSession& session) {
-    const QString query = QStringLiteral("SELECT MAX(ID) M FROM DOKUMENTI_ARHIV ");
-    const ResultSet highest = session.Execute(query);
-    const qint64 number = highest.rows.empty() ? 0 : FieldValue::toInteger(highest.value(0, 0));
-    if (number == std::numeric_limits<qint64>::max())
-        throw EOracleError(
-            QStringLiteral("DOKUMENTI_ARHIV has no entry number left after %1").arg(number), query);
-    return number + 1;
+// The row query of an entry: its columns, the letter's among them for a letter's entry.
+QString rowQuery(bool letterColumns, const QString& number) {
+    return selectArchiveColumns(letterColumns) +
+           QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") + QStringLiteral(" WHERE S.ID=") +
+           number;
+}
+
+// The number a new entry takes, for the row query shown when storing it failed; empty when the
+// database cannot tell.
+QString numberShown(TOracleSession& session) {
+    try {
+        const ResultSet highest =
+            session.Execute(QStringLiteral("SELECT MAX(ID) M FROM DOKUMENTI_ARHIV "));
+        const qint64 number = highest.rows.empty() ? 0 : FieldValue::toInteger(highest.value(0, 0));
+        return QString::number(number < std::numeric_limits<qint64>::max() ? number + 1 : number);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // Runs one step of storing; on failure the row query is shown and the error passed on.
@@ -61,19 +69,23 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
     }
 }
 
-// The statement that writes a whole entry, its bytes included; one text per kind of entry, so
-// the session prepares each once.
+// The statement that writes a whole entry, its bytes included, and draws its number: one more
+// than the highest, 1 for the first. It stores nothing when the highest number is the last
+// there is: a number is never guessed. One text per kind of entry, so the session prepares each
+// once.
 const QString& insertStatement(bool letterColumns) {
-    static const QString plain = QStringLiteral(
-        "INSERT INTO DOKUMENTI_ARHIV (ID, STEVILKA_VZORCA, DOKUMENT, DATOTEKA, USER_KREIRANJA, "
-        "DATUM_KREIRANJA, USER_SPREMEMBE, DATUM_SPREMEMBE) VALUES (:ID, :STEVILKA_VZORCA, "
-        ":DOKUMENT, :DATOTEKA, :USER_KREIRANJA, :DATUM_KREIRANJA, :USER_SPREMEMBE, "
-        ":DATUM_SPREMEMBE)");
-    static const QString letter = QStringLiteral(
-        "INSERT INTO DOKUMENTI_ARHIV (ID, STEVILKA_VZORCA, DOKUMENT, DATOTEKA, IDOPOMINA, IDKUPCA, "
-        "IDPLOVILA, USER_KREIRANJA, DATUM_KREIRANJA, USER_SPREMEMBE, DATUM_SPREMEMBE) VALUES (:ID, "
-        ":STEVILKA_VZORCA, :DOKUMENT, :DATOTEKA, :IDOPOMINA, :IDKUPCA, :IDPLOVILA, "
-        ":USER_KREIRANJA, :DATUM_KREIRANJA, :USER_SPREMEMBE, :DATUM_SPREMEMBE)");
+    static const auto text = [](const QStringList& columns) {
+        return QStringLiteral("INSERT INTO DOKUMENTI_ARHIV (ID, ") + columns.join(u", ") +
+               QStringLiteral(") SELECT NVL(MAX(ID), 0) + 1, :") + columns.join(u", :") +
+               QStringLiteral(" FROM DOKUMENTI_ARHIV HAVING NVL(MAX(ID), 0) < %1 RETURNING ID")
+                   .arg(std::numeric_limits<qint64>::max());
+    };
+    static const QStringList leading{"STEVILKA_VZORCA", "DOKUMENT", "DATOTEKA"};
+    static const QStringList trailing{"USER_KREIRANJA", "DATUM_KREIRANJA", "USER_SPREMEMBE",
+                                      "DATUM_SPREMEMBE"};
+    static const QString plain = text(leading + trailing);
+    static const QString letter =
+        text(leading + QStringList{"IDOPOMINA", "IDKUPCA", "IDPLOVILA"} + trailing);
     return letterColumns ? letter : plain;
 }
 
@@ -100,17 +112,12 @@ void ensureArchiveTable(TOracleSession& session) {
 
 } // namespace
 
-qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry) {
+qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry, ArchiveCommit commit) {
     ensureArchiveTable(session);
     // New numbers are drawn one process at a time; the commit lets the next one go.
     session.Lock(QStringLiteral("DOKUMENTI_ARHIV"));
-    const qint64 number = nextArchiveNumber(session);
-    const QString rowQuery = selectArchiveColumns(entry.letter.has_value()) +
-                             QStringLiteral(", S.ROWID FROM DOKUMENTI_ARHIV S") +
-                             QStringLiteral(" WHERE S.ID=") + QString::number(number);
     const QDate today = QDate::currentDate();
     QHash<QString, QVariant> values{
-        {QStringLiteral("ID"), number},
         {QStringLiteral("STEVILKA_VZORCA"), qlonglong(entry.templateId)},
         {QStringLiteral("DOKUMENT"), entry.filePath.left(pathLimit)},
         {QStringLiteral("DATOTEKA"), entry.bytes},
@@ -123,9 +130,20 @@ qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry) {
         values.insert(QStringLiteral("IDKUPCA"), qlonglong(entry.letter->customerId));
         values.insert(QStringLiteral("IDPLOVILA"), qlonglong(entry.letter->vesselId));
     }
-    storeStep(rowQuery,
-              [&] { session.Execute(insertStatement(entry.letter.has_value()), values); });
-    return number;
+    const QString& insert = insertStatement(entry.letter.has_value());
+    ResultSet stored;
+    try {
+        stored = commit == ArchiveCommit::WithEntry ? session.ExecuteAndCommit(insert, values)
+                                                    : session.Execute(insert, values);
+    } catch (const std::exception&) {
+        ShowMessage(rowQuery(entry.letter.has_value(), numberShown(session)));
+        throw;
+    }
+    if (stored.rows.empty())
+        throw EOracleError(QStringLiteral("DOKUMENTI_ARHIV has no entry number left after %1")
+                               .arg(std::numeric_limits<qint64>::max()),
+                           insert);
+    return FieldValue::toInteger(stored.value(0, 0));
 }
 
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,
@@ -133,15 +151,16 @@ void ArchiveDocument(TOracleSession& session, int templateId, const QString& fil
     if (!session.Connected())
         throw EOracleError(QStringLiteral("The session passed to the library is not connected"));
     // Written on the session itself: a data module of its own would only share its connection.
-    StoreArchiveEntry(session, {templateId, filePath, userName, fileBytes(filePath), std::nullopt});
-    session.Commit();
+    StoreArchiveEntry(session, {templateId, filePath, userName, fileBytes(filePath), std::nullopt},
+                      ArchiveCommit::WithEntry);
 }
 
 void ArchiveLetterDocument(int templateId, qint64 letterId, int customerId, int vesselId,
                            const QString& userName, const QString& filePath) {
-    StoreArchiveEntry(*DM->OracleSession1, {templateId, filePath, userName, fileBytes(filePath),
-                                            ArchiveLetter{letterId, customerId, vesselId}});
-    DM->OracleSession1->Commit();
+    StoreArchiveEntry(*DM->OracleSession1,
+                      {templateId, filePath, userName, fileBytes(filePath),
+                       ArchiveLetter{letterId, customerId, vesselId}},
+                      ArchiveCommit::WithEntry);
 }
 
 void ShowArchivedDocument(qint64 letterId, const QString& fileTag) {

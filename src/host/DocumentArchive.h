@@ -23,15 +23,22 @@ struct ArchiveEntry {
     std::optional<ArchiveLetter> letter;
 };
 
+// Whether storing an entry commits the session's transaction.
+enum class ArchiveCommit {
+    Later,    // the caller commits, possibly several entries at once
+    WithEntry // the row and the commit go to the database together
+};
+
 // Writes the entry's row with its bytes in one statement in the session's transaction, and
-// returns its number; nothing is committed, so a caller may commit several entries at once.
-// The first entry of a connection creates the table when it is missing; the number is drawn
-// under the archive's lock, which the transaction holds until it ends. On failure nothing of
-// the entry is stored, the row query's text is shown and the error thrown.
-qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry);
+// returns its number. The first entry of a connection creates the table when it is missing; the
+// number is drawn under the archive's lock, which the transaction holds until it ends. On
+// failure (of the commit too) nothing of the entry is stored, the row query's text is shown and
+// the error thrown.
+qint64 StoreArchiveEntry(TOracleSession& session, const ArchiveEntry& entry,
+                         ArchiveCommit commit = ArchiveCommit::Later);
 
 // Files a produced document in DOKUMENTI_ARHIV with its template number and user, on the
-// session: StoreArchiveEntry with the file's bytes, then the commit. When the number cannot be
+// session: StoreArchiveEntry with the file's bytes, committed with it. When the number cannot be
 // drawn, the file cannot be read or the row cannot be stored, nothing is stored and the error is
 // thrown (the row query's text shown for the last).
 void ArchiveDocument(TOracleSession& session, int templateId, const QString& filePath,

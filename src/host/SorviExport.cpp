@@ -34,12 +34,17 @@ std::optional<int> readTemplateAndQuery(int templateId, const QString& queryText
                                         QString& documentFile) {
     ResetMessageTexts();
     BookmarkCount = 0;
+    const bool rowNeeded = IsBlank(queryText) || IsBlank(templateFile) || IsBlank(documentFile);
+    const QString rowQuery =
+        QStringLiteral("SELECT * FROM SORVI WHERE ID=") + QString::number(templateId);
+    TOracleDataSet& q1 = *DM->Q1;
+    // The row goes to the server with the translation settings.
+    if (rowNeeded)
+        q1.Session()->Prefetch(rowQuery);
     DM->OraclePrevod1->InitTranslationData();
     QString sql = queryText;
-    if (IsBlank(queryText) || IsBlank(templateFile) || IsBlank(documentFile)) {
-        TOracleDataSet& q1 = *DM->Q1;
-        OpenStatement(q1, QStringLiteral("SELECT * FROM SORVI WHERE ID=") +
-                              QString::number(templateId));
+    if (rowNeeded) {
+        OpenStatement(q1, rowQuery);
         if (!q1.IsEmpty()) {
             TakeTemplateRowDefaults(q1, templateFile, documentFile, parameterList);
             if (!QFileInfo(templateFile).isFile())

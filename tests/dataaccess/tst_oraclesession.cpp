@@ -1,4 +1,5 @@
 #include "DatabaseUrl.h"
+#include "FieldValue.h"
 #include "OracleError.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
@@ -28,6 +29,9 @@ private slots:
     void lostConnection();
     void queriesRunTogether_data();
     void queriesRunTogether();
+    void prefetchedAnswers_data();
+    void prefetchedAnswers();
+    void statementCommittedWithIt();
 
 private:
     std::unique_ptr<TestDatabase> database_;
@@ -303,6 +307,110 @@ void tst_OracleSession::queriesRunTogether() {
     QCOMPARE(session_->InTransaction(), inTransaction);
     session_->Rollback();
     QCOMPARE(trips, database_->postgres() ? roundTrips : 0);
+}
+
+namespace {
+
+// A query's answer as text: its first row's values, or its error's message.
+QString answerOf(TOracleSession& session, const QString& query) {
+    try {
+        const ResultSet result = session.Execute(query);
+        if (result.rows.empty())
+            return QStringLiteral("no row");
+        QStringList values;
+        for (size_t c = 0; c < result.fields.size(); ++c)
+            values << FieldValue::toText(result.value(0, qsizetype(c)), result.fields[c].kind);
+        return values.join(QLatin1Char(' '));
+    } catch (const EOracleError& error) {
+        return QStringLiteral("error: ") + error.message();
+    }
+}
+
+} // namespace
+
+void tst_OracleSession::prefetchedAnswers_data() {
+    QTest::addColumn<QString>("prefetched");
+    QTest::addColumn<QString>("between"); // run after the prefetch, before the query itself
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("roundTrips"); // of the query itself, on PostgreSQL
+    const QString count = QStringLiteral("SELECT COUNT(*) N, MAX(TEKST) T FROM T");
+    QTest::newRow("taken without asking again")
+        << count << QStringLiteral("SELECT TEKST FROM T WHERE ID=2") << "2 ena" << 0;
+    QTest::newRow("its failure is its own")
+        << QStringLiteral("SELECT X FROM NIKJER")
+        << QStringLiteral("SELECT TEKST FROM T WHERE ID=2") << "error" << 0;
+    QTest::newRow("kept when the statement it went with fails")
+        << count << QStringLiteral("SELECT X FROM NIKJER") << "2 ena" << 0;
+    // What was read before a change is not what the transaction sees.
+    QTest::newRow("dropped when a transaction begins")
+        << count << QStringLiteral("INSERT INTO T VALUES (3, 'tri')") << "3 tri" << 1;
+}
+
+void tst_OracleSession::prefetchedAnswers() {
+    QFETCH(QString, prefetched);
+    QFETCH(QString, between);
+    QFETCH(QString, answer);
+    QFETCH(int, roundTrips);
+    run(*session_, QStringLiteral("INSERT INTO T VALUES (1, 'ena')"));
+    run(*session_, QStringLiteral("INSERT INTO T VALUES (2, 'dve')"));
+    session_->Commit();
+    // Columns described once, so that only the statements count.
+    for (const QString& sql : {prefetched, between})
+        for (int time = 0; time < 2; ++time)
+            answerOf(*session_, sql);
+    session_->Rollback();
+    const QString alone = answerOf(*session_, prefetched);
+    const QString betweenAlone = answerOf(*session_, between);
+    session_->Rollback();
+    session_->Prefetch(prefetched);
+    QCOMPARE(answerOf(*session_, between), betweenAlone);
+    const qint64 before = session_->RoundTrips();
+    const QString found = answerOf(*session_, prefetched);
+    QCOMPARE(session_->RoundTrips() - before, database_->postgres() ? roundTrips : 0);
+    QVERIFY2(found.startsWith(answer), qPrintable(found));
+    if (roundTrips == 0)
+        QCOMPARE(found, alone);
+    session_->Rollback();
+}
+
+void tst_OracleSession::statementCommittedWithIt() {
+    const QString insert = QStringLiteral("INSERT INTO T (ID, TEKST) VALUES (:ID, 'x')");
+    // Alone, and after a change of the same transaction: both committed, in one round trip.
+    for (int id : {1, 3}) {
+        if (id == 3)
+            run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+        const qint64 before = session_->RoundTrips();
+        session_->ExecuteAndCommit(insert, {{QStringLiteral("ID"), id}});
+        QCOMPARE(session_->RoundTrips() - before, database_->postgres() ? 1 : 0);
+        QVERIFY(!session_->InTransaction());
+        QCOMPARE(committedRows(*database_, QStringLiteral("T")), id);
+    }
+    // A failing statement commits nothing and leaves the transaction as it was.
+    run(*session_, QStringLiteral("INSERT INTO T (ID) VALUES (4)"));
+    try {
+        session_->ExecuteAndCommit(insert, {{QStringLiteral("ID"), 1}});
+        QFAIL("a duplicate key was stored");
+    } catch (const EOracleError& error) {
+        QCOMPARE(error.statement(), insert);
+    }
+    QVERIFY(session_->InTransaction());
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 3);
+    session_->Commit();
+    QCOMPARE(committedRows(*database_, QStringLiteral("T")), 4);
+    if (!database_->postgres())
+        return;
+    // A constraint checked at commit: the commit's failure, and nothing of the transaction.
+    run(*session_, QStringLiteral("CREATE TABLE C (P INTEGER REFERENCES T (ID) DEFERRABLE "
+                                  "INITIALLY DEFERRED)"));
+    run(*session_, QStringLiteral("INSERT INTO C (P) VALUES (1)"));
+    try {
+        session_->ExecuteAndCommit(QStringLiteral("INSERT INTO C (P) VALUES (99)"));
+        QFAIL("a row without its parent was committed");
+    } catch (const EOracleError& error) {
+        QCOMPARE(error.statement(), QStringLiteral("COMMIT"));
+    }
+    session_->Rollback();
+    QCOMPARE(committedRows(*database_, QStringLiteral("C")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_OracleSession)

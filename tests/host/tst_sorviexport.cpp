@@ -541,15 +541,14 @@ void tst_SorviExport::roundTripsPerDocument_data() {
     QTest::addColumn<QString>("templateFile");
     QTest::addColumn<bool>("translationTables");
     QTest::addColumn<int>("roundTrips");
-    // The template row, the four translation settings together, each template statement, and
-    // the archive's three: the number drawn with the transaction and its lock, the row with its
-    // bytes, the commit.
-    QTest::newRow("template row") << "SELECT IME FROM KUPCI WHERE ID=:K" << QString() << true << 6;
+    // The template row with the four translation settings, each template statement, and the
+    // archive's row, which draws its number under the lock, with its bytes and the commit.
+    QTest::newRow("template row") << "SELECT IME FROM KUPCI WHERE ID=:K" << QString() << true << 3;
     QTest::newRow("template row, no translation tables")
-        << "SELECT IME FROM KUPCI WHERE ID=:K" << QString() << false << 6;
+        << "SELECT IME FROM KUPCI WHERE ID=:K" << QString() << false << 3;
     QTest::newRow("all given: no template row") << "SELECT IME FROM KUPCI WHERE ID=:K"
-                                                << "opomin.docx" << true << 5;
-    QTest::newRow("two statements") << letterQuery << "opomin.docx" << true << 6;
+                                                << "opomin.docx" << true << 3;
+    QTest::newRow("two statements") << letterQuery << "opomin.docx" << true << 4;
 }
 
 void tst_SorviExport::roundTripsPerDocument() {
