@@ -74,11 +74,13 @@ template <typename Step> void storeStep(const QString& rowQuery, Step step) {
 // there is: a number is never guessed. One text per kind of entry, so the session prepares each
 // once.
 const QString& insertStatement(bool letterColumns) {
+    // The highest number as a query of its own, which both engines answer from the index.
     static const auto text = [](const QStringList& columns) {
+        const QString highest = QStringLiteral("NVL((SELECT MAX(ID) FROM DOKUMENTI_ARHIV), 0)");
         return QStringLiteral("INSERT INTO DOKUMENTI_ARHIV (ID, ") + columns.join(u", ") +
-               QStringLiteral(") SELECT NVL(MAX(ID), 0) + 1, :") + columns.join(u", :") +
-               QStringLiteral(" FROM DOKUMENTI_ARHIV HAVING NVL(MAX(ID), 0) < %1 RETURNING ID")
-                   .arg(std::numeric_limits<qint64>::max());
+               QStringLiteral(") SELECT ") + highest + QStringLiteral(" + 1, :") +
+               columns.join(u", :") + QStringLiteral(" FROM DUAL WHERE ") + highest +
+               QStringLiteral(" < %1 RETURNING ID").arg(std::numeric_limits<qint64>::max());
     };
     static const QStringList leading{"STEVILKA_VZORCA", "DOKUMENT", "DATOTEKA"};
     static const QStringList trailing{"USER_KREIRANJA", "DATUM_KREIRANJA", "USER_SPREMEMBE",
