@@ -446,14 +446,12 @@ std::vector<PostgresBackend::Answer> PostgresBackend::exchange(std::vector<Item>
         pq.consumeInput(connection_);
         throw EOracleError(reason, all.back().statement);
     }
-    for (size_t i = 0; i < all.size(); ++i) {
-        const bool failed = answers[i].skipped || !answers[i].failure.isEmpty();
-        // What failed is prepared again next time: after a change of its tables the server
-        // refuses a kept statement whose result would change.
-        if (failed && !all[i].name.isEmpty())
+    // What failed or did not run is prepared again next time: after a change of its tables the
+    // server refuses a kept statement whose result would change.
+    for (size_t i = 0; i < all.size(); ++i)
+        if ((answers[i].skipped || !answers[i].failure.isEmpty()) && !all[i].name.isEmpty())
             prepared_.remove(all[i].key);
-        if (i >= first)
-            continue;
+    for (size_t i = 0; i < first; ++i) {
         if (all[i].prefetched)
             prefetched_.emplace_back(all[i].key, std::move(answers[i]));
         else if (!answers[i].failure.isEmpty())
@@ -467,6 +465,16 @@ std::vector<PostgresBackend::Answer> PostgresBackend::exchange(std::vector<Item>
 
 void PostgresBackend::flush() {
     exchange({});
+}
+
+PostgresBackend::Answer PostgresBackend::ask(Item question) {
+    const QString statement = question.statement;
+    std::vector<Item> items;
+    items.push_back(std::move(question));
+    std::vector<Answer> answers = exchange(std::move(items));
+    if (!answers.front().failure.isEmpty())
+        throw EOracleError(answers.front().failure, statement);
+    return std::move(answers.front());
 }
 
 void PostgresBackend::take(const QString& key, const Answer& answer, ResultSet* result) {
@@ -501,13 +509,9 @@ void PostgresBackend::run(const QString& sql, const std::vector<QVariant>& value
             return;
         }
     }
-    std::vector<Item> items;
-    items.push_back(item(sql, values));
-    const QString key = items.front().key;
-    const std::vector<Answer> answers = exchange(std::move(items));
-    if (!answers.front().failure.isEmpty())
-        throw EOracleError(answers.front().failure, sql);
-    take(key, answers.front(), result);
+    Item question = item(sql, values);
+    const QString key = question.key;
+    take(key, ask(std::move(question)), result);
 }
 
 std::optional<EOracleError> PostgresBackend::runThenCommit(const QString& sql,
@@ -540,7 +544,15 @@ void PostgresBackend::runEach(const std::vector<QString>& sqls,
         items.back().sync = true;
         keys.push_back(items.back().key);
     }
-    std::vector<Answer> answers = exchange(std::move(items));
+    std::vector<Answer> answers;
+    try {
+        answers = exchange(std::move(items));
+    } catch (const EOracleError& error) {
+        // The connection is gone, or what was deferred failed: no statement ran.
+        for (size_t i = 0; i < sqls.size(); ++i)
+            outcomes[i].error = EOracleError(error.message(), sqls[i]);
+        return;
+    }
     for (size_t i = 0; i < sqls.size(); ++i) {
         try {
             if (!answers[i].failure.isEmpty())
@@ -571,11 +583,7 @@ void PostgresBackend::control(const QString& sql) {
         deferred_.push_back(std::move(next));
         return;
     }
-    std::vector<Item> items;
-    items.push_back(std::move(next));
-    const std::vector<Answer> answers = exchange(std::move(items));
-    if (!answers.front().failure.isEmpty())
-        throw EOracleError(answers.front().failure, sql);
+    ask(std::move(next));
 }
 
 void PostgresBackend::deallocateAll() {
@@ -649,14 +657,12 @@ bool PostgresBackend::connectionLost() {
 }
 
 QString PostgresBackend::lookup(const char* sql, const std::vector<QVariant>& values) {
-    std::vector<Item> items;
-    items.emplace_back().text = sql;
-    items.back().statement = QString::fromLatin1(sql);
-    items.back().parameters = Parameters(values);
-    const std::vector<Answer> answers = exchange(std::move(items));
-    if (!answers.front().failure.isEmpty())
-        throw EOracleError(answers.front().failure, QString::fromLatin1(sql));
-    const pg_result* answer = answers.front().result.get();
+    Item question;
+    question.text = sql;
+    question.statement = QString::fromLatin1(sql);
+    question.parameters = Parameters(values);
+    const Answer found = ask(std::move(question));
+    const pg_result* answer = found.result.get();
     const LibPq& pq = libpq();
     return pq.ntuples(answer) > 0 ? QString::fromUtf8(pq.getvalue(answer, 0, 0)) : QString();
 }

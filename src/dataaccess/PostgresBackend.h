@@ -77,6 +77,8 @@ private:
     std::vector<Answer> exchange(std::vector<Item> items);
     // Sends what is deferred.
     void flush();
+    // Exchanges one item; throws EOracleError (statement: the item's) when it fails.
+    Answer ask(Item question);
     // Reads the successful answer of the item with that key into result.
     void take(const QString& key, const Answer& answer, ResultSet* result);
     // The first value of a catalogue query with text values, without describing it.
