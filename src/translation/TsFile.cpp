@@ -13,7 +13,20 @@ bool asByte(QChar c) {
     return c.unicode() < 0x20 && c != u'\n' && c != u'\t';
 }
 
-void writeText(QXmlStreamWriter& writer, const QString& text) {
+// Half a UTF-16 pair, which an encoding's leftover can give, is no character a file can carry:
+// it becomes U+FFFD, as undecodable bytes do.
+QString whole(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+void writeText(QXmlStreamWriter& writer, const QString& given) {
+    const QString text = whole(given);
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!asByte(text[i]))
@@ -62,7 +75,7 @@ QString readText(QXmlStreamReader& reader) {
             reader.skipCurrentElement();
         }
     }
-    return text;
+    return whole(std::move(text));
 }
 
 // One message of a context; false for an obsolete or vanished one.

@@ -30,6 +30,7 @@ private slots:
     void lconvertKeepsThePairs();
     void badFiles_data();
     void badFiles();
+    void halfACharacterReadAsReplacement();
     void coverage_data();
     void coverage();
     void coverageWalksTheLibrarysWindows();
@@ -439,6 +440,33 @@ void tst_TranslationFilesApp::badFiles() {
     err.replace(files_->path() + u'/', QString());
     QVERIFY2(err.startsWith(status == 1 ? u"sorvi: "_s + error : error), qPrintable(err));
     QCOMPARE(everything(*session_), before);
+}
+
+// A .ts file whose encoding yields half a UTF-16 pair: read as U+FFFD, as undecodable bytes
+// are, so the file written from it reads again.
+void tst_TranslationFilesApp::halfACharacterReadAsReplacement() {
+    const QString ts = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<TS version=\"2.1\" "
+                       "language=\"en\">\n<context>\n<name>Form3</name>\n<message><source>Zapri"
+                       "</source><comment>btnZapri</comment><translation>Clo@se</translation>"
+                       "</message>\n</context>\n</TS>\n"_s;
+    QByteArray bytes("\xff\xfe");
+    for (const QChar c : ts) {
+        const char16_t unit = c == u'@' ? char16_t(0xdd7a) : c.unicode();
+        bytes += char(unit & 0xff);
+        bytes += char(unit >> 8);
+    }
+    write(u"half.ts"_s, bytes);
+    Result result =
+        sorvi({u"translations"_s, u"import"_s, u"--db"_s, database_->url(), path(u"half.ts"_s)});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    result = sorvi({u"translations"_s, u"export"_s, u"--db"_s, database_->url(), u"--language"_s,
+                    u"ENG"_s, path(u"out.ts"_s)});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY2(read(u"out.ts"_s).contains(u"<translation>Clo\ufffdse</translation>"_s.toUtf8()),
+             read(u"out.ts"_s).constData());
+    const auto empty = initialised();
+    result = sorvi({u"translations"_s, u"import"_s, u"--db"_s, empty->url(), path(u"out.ts"_s)});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
 }
 
 void tst_TranslationFilesApp::coverage_data() {
