@@ -59,12 +59,12 @@ QString numberShown(TOracleSession& session) {
     }
 }
 
-// Runs one step of storing; on failure the row query is shown and the error passed on.
-template <typename Step> void storeStep(const QString& rowQuery, Step step) {
+// Runs a step on the archive; on failure the query is shown and the error passed on.
+template <typename Step> void archiveStep(const QString& query, Step step) {
     try {
         step();
     } catch (const std::exception&) {
-        ShowMessage(rowQuery);
+        ShowMessage(query);
         throw;
     }
 }
@@ -173,7 +173,7 @@ void ShowArchivedDocument(qint64 letterId, const QString& fileTag) {
     const QString query = selectArchiveColumns(true) + QStringLiteral(" FROM DOKUMENTI_ARHIV S") +
                           QStringLiteral(" WHERE S.IDOPOMINA=") + QString::number(letterId) +
                           QStringLiteral(" ORDER BY S.ID DESC  ");
-    storeStep(query, [&] {
+    archiveStep(query, [&] {
         OpenStatement(qw, query);
         if (qw.IsEmpty()) {
             ShowMessage(QStringLiteral("Ovaj ispis nije bio pohranjen!"));

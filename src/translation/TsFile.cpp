@@ -17,9 +17,10 @@ bool asByte(QChar c) {
 // it becomes U+FFFD, as undecodable bytes do.
 QString whole(QString text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        const QChar c = text.at(i); // read without detaching: most texts need no change
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
-        else if (text[i].isSurrogate())
+        else if (c.isSurrogate())
             text[i] = QChar::ReplacementCharacter;
     }
     return text;
