@@ -5,6 +5,7 @@
 #include "SqlTokenizer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -53,6 +54,7 @@ struct LibPq {
     unsigned char* (*unescapeBytea)(const unsigned char*, size_t*);
     void (*freemem)(void*);
     int (*consumeInput)(PGconn*);
+    int (*isBusy)(PGconn*);
 };
 
 const LibPq& libpq() {
@@ -95,6 +97,7 @@ const LibPq& libpq() {
         bind(pq.unescapeBytea, "PQunescapeBytea");
         bind(pq.freemem, "PQfreemem");
         bind(pq.consumeInput, "PQconsumeInput");
+        bind(pq.isBusy, "PQisBusy");
         return pq;
     }();
     return api;
@@ -420,6 +423,7 @@ std::vector<PostgresBackend::Answer> PostgresBackend::exchange(std::vector<Item>
     for (size_t i = 0; sent && i < all.size(); ++i) {
         Answer& answer = answers[i];
         for (int r = 0; sent && r < all[i].results(); ++r) {
+            awaitAnswer();
             Result got(pq.getResult(connection_));
             if (!got) {
                 sent = false;
@@ -436,6 +440,7 @@ std::vector<PostgresBackend::Answer> PostgresBackend::exchange(std::vector<Item>
             answer.result = std::move(got);
         }
         if (sent && all[i].sync) {
+            awaitAnswer();
             const Result sync(pq.getResult(connection_));
             sent = sync && pq.resultStatus(sync.get()) == PGRES_PIPELINE_SYNC;
         }
@@ -461,6 +466,17 @@ std::vector<PostgresBackend::Answer> PostgresBackend::exchange(std::vector<Item>
     }
     answers.erase(answers.begin(), answers.begin() + qsizetype(first));
     return answers;
+}
+
+void PostgresBackend::awaitAnswer() {
+    const LibPq& pq = libpq();
+    if (!spins_ || !pq.isBusy(connection_))
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.nsecsElapsed() < spinLimitNs_)
+        if (!pq.consumeInput(connection_) || !pq.isBusy(connection_))
+            return;
 }
 
 void PostgresBackend::flush() {

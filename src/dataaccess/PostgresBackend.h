@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -77,6 +78,9 @@ private:
     std::vector<Answer> exchange(std::vector<Item> items);
     // Sends what is deferred.
     void flush();
+    // Waits for the next answer by reading the socket for a short while before libpq sleeps in
+    // poll(): a server on the same machine answers sooner than a sleeping process wakes up.
+    void awaitAnswer();
     // Exchanges one item; throws EOracleError (statement: the item's) when it fails.
     Answer ask(Item question);
     // Reads the successful answer of the item with that key into result.
@@ -93,7 +97,11 @@ private:
     void execute(const QString& sql);
 
     static constexpr qsizetype capacity_ = 256; // prepared statements kept before starting over
+    // Long enough for a durable commit's answer; beyond it the wait sleeps.
+    static constexpr qint64 spinLimitNs_ = 500'000;
 
+    // On a single processor the server needs the time the wait would spend reading.
+    const bool spins_ = QThread::idealThreadCount() > 1;
     QSqlDatabase db_;
     pg_conn* connection_ = nullptr;
     std::vector<Item> deferred_;
