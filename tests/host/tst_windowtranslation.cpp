@@ -11,10 +11,8 @@
 #include "ui_Unit3.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 // The interactive windows translated on the host's request, on the demo office's translations.
 class tst_WindowTranslation : public QObject {
@@ -50,54 +48,20 @@ QString columnTitle(const TDBGrid& grid, const QString& fieldName) {
     return QStringLiteral("(no column %1)").arg(fieldName);
 }
 
-// Runs `look` on the modal window of class Window a call shows, once it is enabled again and,
-// when `walked`, marked translated (a walk lets events through, so the window can be modal before
-// its walk is over), then closes it. A window that never gets there fails the test.
-template <typename Window> class WhenShown {
-public:
-    WhenShown(std::function<void(Window&)> look, bool walked) : look_(std::move(look)) {
-        clock_.start();
-        QObject::connect(&timer_, &QTimer::timeout, [this, walked] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* window = qobject_cast<Window*>(modal);
-            if (!window) {
-                if (modal && clock_.hasExpired(10000)) {
-                    timer_.stop();
-                    QTest::qFail(qPrintable(QStringLiteral("another window is modal: %1 '%2'")
-                                                .arg(QLatin1String(modal->metaObject()->className()),
-                                                     modal->windowTitle())),
-                                 __FILE__, __LINE__);
-                    modal->close();
-                }
-                return;
-            }
-            const bool ready =
-                window->isEnabled() && (!walked || ComponentModel::Tag(window) == -1);
-            if (!ready && !clock_.hasExpired(10000))
-                return;
-            timer_.stop();
-            if (ready) {
-                looked_ = true;
-                look_(*window);
-            } else {
-                QTest::qFail(qPrintable(QStringLiteral("the window was not walked: enabled %1, "
-                                                       "Tag %2")
-                                            .arg(window->isEnabled())
-                                            .arg(ComponentModel::Tag(window))),
-                             __FILE__, __LINE__);
-            }
-            window->close();
-        });
-        timer_.start(10);
-    }
-    bool looked() const { return looked_; }
-
-private:
-    std::function<void(Window&)> look_;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    bool looked_ = false;
-};
+// Runs `look` on the modal window of class Window that a call shows, once it is enabled again
+// and, when `walked`, marked translated (a walk lets events through, so the window can be modal
+// before its walk is over), then closes it.
+template <typename Window>
+std::unique_ptr<NextModalWindow<Window>> whenShown(std::function<void(Window&)> look, bool walked) {
+    auto window = std::make_unique<NextModalWindow<Window>>([look](Window& shown) {
+        look(shown);
+        shown.close();
+    });
+    window->waitUntil([walked](const Window& shown) {
+        return shown.isEnabled() && (!walked || ComponentModel::Tag(&shown) == -1);
+    });
+    return window;
+}
 
 int count(TOracleSession& session, const char* statement) {
     return run(session, QString::fromLatin1(statement))->FieldAsInteger(0);
@@ -119,10 +83,10 @@ void tst_WindowTranslation::cleanup() {
 }
 
 void tst_WindowTranslation::showLetters(const std::function<void(TForm3&)>& look, bool walked) {
-    const WhenShown<TForm3> window(look, walked);
+    const auto window = whenShown<TForm3>(look, walked);
     IzpisSorvov(session_.get(), 1, "ANA");
     QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());
-    QVERIFY(window.looked());
+    QVERIFY(window->shown());
 }
 
 void tst_WindowTranslation::lettersWindow_data() {
@@ -156,7 +120,7 @@ void tst_WindowTranslation::lettersWindow() {
 void tst_WindowTranslation::templateWindow() {
     sorvi_set_translation("ENG", 0, 0);
     QStringList shown;
-    const WhenShown<TForm2> window(
+    const auto window = whenShown<TForm2>(
         [&](TForm2& templates) {
             shown << templates.windowTitle() << templates.findChild<QPushButton*>("btnZapri")->text()
                   << columnTitle(*templates.findChild<TDBGrid*>("DBGrid1"),
@@ -165,7 +129,7 @@ void tst_WindowTranslation::templateWindow() {
         true);
     PisarniskiPodatki(session_.get());
     QCOMPARE(QByteArray(sorvi_last_error()), QByteArray());
-    QVERIFY(window.looked());
+    QVERIFY(window->shown());
     QCOMPARE(shown, (QStringList{"SQL    -  FIELD NAMES ARE THE BOOKMARKS OF THE DOCUMENT",
                                  "&Close", "TEMPLATE"}));
 }

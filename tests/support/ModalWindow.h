@@ -41,6 +41,9 @@ public:
     // Whether the window was shown and the step ran on it.
     bool shown() const { return shown_; }
 
+    // The step waits, up to the deadline, until the shown window is also ready.
+    void waitUntil(std::function<bool(const Window&)> ready) { ready_ = std::move(ready); }
+
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
@@ -48,6 +51,13 @@ private:
             return;
         auto* window = qobject_cast<Window*>(modal);
         if (window && window->isVisible()) {
+            if (ready_ && !ready_(*window)) {
+                if (!clock_.hasExpired(deadlineMs_))
+                    return;
+                fail(QStringLiteral("was shown but not ready after %1 ms").arg(deadlineMs_));
+                closeModalWindows();
+                return;
+            }
             shown_ = true;
             timer_.stop(); // the step may show modal windows of its own
             step_(*window);
@@ -85,6 +95,7 @@ private:
     }
 
     std::function<void(Window&)> step_;
+    std::function<bool(const Window&)> ready_;
     bool required_;
     int deadlineMs_;
     std::source_location where_;
