@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimeZone>
 
 #include <libpq-fe.h>
@@ -276,7 +277,8 @@ struct PostgresBackend::Item {
     int results() const { return !name.isEmpty() && !text.isEmpty() ? 2 : 1; }
 };
 
-PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connectionName) {
+PostgresBackend::PostgresBackend(const DatabaseUrl& url, const QString& connectionName)
+    : spins_(QThread::idealThreadCount() > 1) {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db_.isValid())
         throw EOracleError(QStringLiteral("Cannot open the database %1: the PostgreSQL driver "

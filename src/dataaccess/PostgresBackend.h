@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
-#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -101,7 +100,7 @@ private:
     static constexpr qint64 spinLimitNs_ = 500'000;
 
     // On a single processor the server needs the time the wait would spend reading.
-    const bool spins_ = QThread::idealThreadCount() > 1;
+    const bool spins_;
     QSqlDatabase db_;
     pg_conn* connection_ = nullptr;
     std::vector<Item> deferred_;
