@@ -159,12 +159,13 @@ int RunTranslatorsFileImport(const QStringList& arguments) {
     const QCommandLineOption language(
         u"language"_s, u"Language code of PREVOD_JEZIKI (default: the one the file names)."_s,
         u"CODE"_s);
-    parser.addOptions({DatabaseOption(), formatOption(), language, programOption()});
+    parser.addOptions({DatabaseOption(), HomeOption(), formatOption(), language, programOption()});
     QString file;
     std::optional<FileFormat> format;
     int status = ExitSuccess;
     if (!parseFileCommand(parser, arguments, file, format, &status))
         return status;
+    ApplyHomeOption(parser);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "sorvi: cannot read %s: %s\n", qPrintable(file),

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -319,18 +319,60 @@ int runManager(const QStringList& arguments) {
 
 } // namespace
 
+namespace {
+
+// Whether the arguments hold one of the options, as --name or --name=VALUE.
+bool hasOption(const QStringList& arguments, const QStringList& names) {
+    for (const QString& argument : arguments)
+        for (const QString& name : names)
+            if (argument == u"--"_s + name || argument.startsWith(u"--"_s + name + u'='))
+                return true;
+    return false;
+}
+
+bool never(const QStringList&) {
+    return false;
+}
+
+struct Subcommand {
+    QString name;
+    int (*run)(const QStringList&);
+    bool (*needsWidgets)(const QStringList&);
+};
+
+const Subcommand subcommands[] = {
+    {u"settings"_s, &runSettings,
+     [](const QStringList& arguments) {
+         return !hasOption(arguments, {u"language"_s, u"translate"_s, u"write-mode"_s});
+     }},
+    {u"export"_s, &runExport, &never},
+    {u"import"_s, &runImport, &never},
+    {u"coverage"_s, &RunTranslationsCoverageReport, [](const QStringList&) { return true; }},
+};
+
+const Subcommand* findSubcommand(const QString& name) {
+    for (const Subcommand& subcommand : subcommands)
+        if (subcommand.name == name)
+            return &subcommand;
+    return nullptr;
+}
+
+} // namespace
+
+bool TranslationsCommandNeedsWidgets(const QStringList& arguments) {
+    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s))
+        return false;
+    if (const Subcommand* subcommand = findSubcommand(arguments.value(1)))
+        return subcommand->needsWidgets(arguments);
+    return hasOption(arguments, {u"form"_s, u"constants"_s});
+}
+
 int RunTranslationsCommand(const QStringList& arguments) {
-    const QString subcommand = arguments.value(1);
-    for (const auto& [name, run] :
-         {std::pair{u"settings"_s, &runSettings}, std::pair{u"export"_s, &runExport},
-          std::pair{u"import"_s, &runImport},
-          std::pair{u"coverage"_s, &RunTranslationsCoverageReport}}) {
-        if (subcommand != name)
-            continue;
-        QStringList rest = arguments;
-        rest.removeAt(1);
-        rest[0] = u"sorvi translations "_s + name;
-        return run(rest);
-    }
-    return runManager(arguments);
+    const Subcommand* subcommand = findSubcommand(arguments.value(1));
+    if (!subcommand)
+        return runManager(arguments);
+    QStringList rest = arguments;
+    rest.removeAt(1);
+    rest[0] = u"sorvi translations "_s + subcommand->name;
+    return subcommand->run(rest);
 }

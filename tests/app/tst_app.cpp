@@ -42,6 +42,11 @@ private slots:
     void init();
     void help_data();
     void help();
+    void everyCommandHasAnOptionRow();
+    void everyListedOptionParses_data();
+    void everyListedOptionParses();
+    void quietRuns_data();
+    void quietRuns();
     void initDemo();
     void initDefaultDatabase();
     void initAddsTheTranslationKeys_data();
@@ -137,6 +142,135 @@ void tst_App::help() {
     const Result result = sorvi(arguments);
     QCOMPARE(result.status, 0);
     QVERIFY2(result.out.contains(says), qPrintable(result.out));
+}
+
+namespace {
+
+// Each form of every command: the words whose --help a user reads, and what then chooses the form.
+struct CommandForm {
+    QStringList help;
+    QStringList form;
+};
+const QList<CommandForm> commandForms = {
+    {{"init"}, {}},
+    {{"document"}, {"--template", "1"}},
+    {{"archive"}, {"list"}},
+    {{"archive"}, {"get", "1"}},
+    {{"templates"}, {}},
+    {{"letters"}, {"--customer", "1"}},
+    {{"translations"}, {}},
+    {{"translations", "settings"}, {}},
+    // A script or a translators' file, told apart by the file's name.
+    {{"translations", "export"}, {"out.sql"}},
+    {{"translations", "export"}, {"out.po"}},
+    {{"translations", "export", "out.po"}, {}},
+    {{"translations", "import"}, {"in.sql"}},
+    {{"translations", "import"}, {"in.ts"}},
+    {{"translations", "import", "in.ts"}, {}},
+    {{"translations", "coverage"}, {}},
+};
+
+// The names listed under a heading of a help text ("Commands:"), two blanks in.
+QStringList listedNames(const QString& help, const QString& heading) {
+    QStringList names;
+    const qsizetype start = help.indexOf(heading);
+    for (const QString& line : help.mid(start).split('\n').mid(1)) {
+        if (!line.startsWith("  "))
+            break;
+        names << line.simplified().section(' ', 0, 0);
+    }
+    return names;
+}
+
+} // namespace
+
+void tst_App::everyCommandHasAnOptionRow() {
+    QSet<QString> covered;
+    for (const CommandForm& form : commandForms)
+        covered << form.help.first() << form.help.mid(0, 2).join(' ');
+    const QStringList commands = listedNames(sorvi({"--help"}).out, "Commands:");
+    QVERIFY(commands.size() >= 6);
+    for (const QString& command : commands)
+        QVERIFY2(covered.contains(command), qPrintable(command));
+    const QStringList subcommands =
+        listedNames(sorvi({"translations", "--help"}).out, "Subcommands:");
+    QCOMPARE(subcommands, (QStringList{"settings", "export", "import", "coverage"}));
+    for (const QString& subcommand : subcommands)
+        QVERIFY2(covered.contains("translations " + subcommand), qPrintable(subcommand));
+}
+
+void tst_App::everyListedOptionParses_data() {
+    QTest::addColumn<QStringList>("help");
+    QTest::addColumn<QStringList>("form");
+    for (const CommandForm& form : commandForms)
+        QTest::newRow(qPrintable(form.help.join(' ') + " | " + form.form.join(' ')))
+            << form.help << form.help + form.form;
+}
+
+// Every option a help lists is taken by the form, with a value of the kind the help names. Each
+// run stops at the database, whose folder does not exist, so that nothing is changed or shown.
+void tst_App::everyListedOptionParses() {
+    QFETCH(QStringList, help);
+    QFETCH(QStringList, form);
+    const Result listed = sorvi(help + QStringList{"--help"});
+    QCOMPARE(listed.status, 0);
+    const QString unreachable = "sqlite:" + database_->folder() + "/missing/office.db";
+    QProcessEnvironment environment;
+    environment.insert("SORVI_DB", unreachable);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    static const QRegularExpression optionLine(R"(^ +(?:-\w, )?--([\w-]+)(?: <([^>]+)>)?)",
+                                               QRegularExpression::MultilineOption);
+    QStringList tried;
+    for (const QRegularExpressionMatch& option : optionLine.globalMatch(listed.out)) {
+        const QString name = option.captured(1);
+        const QString value = option.captured(2);
+        if (name == "help")
+            continue;
+        QStringList arguments = form + QStringList{"--" + name};
+        if (value == "URL")
+            arguments << unreachable;
+        else if (value == "DIR")
+            arguments << database_->folder() + "/home";
+        else if (!value.isEmpty())
+            arguments << (value.contains('|') ? value.section('|', 0, 0) : "1");
+        const Result run = sorvi(arguments, environment);
+        for (const char* parseError : {"Unknown option", "Missing value", "Unexpected value"})
+            QVERIFY2(!run.err.contains(parseError),
+                     qPrintable(arguments.join(' ') + ": " + run.err));
+        tried << name;
+    }
+    QVERIFY2(tried.contains("db"), qPrintable(listed.out));
+}
+
+void tst_App::quietRuns_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("version") << QStringList{"--version"};
+    QTest::newRow("help") << QStringList{"--help"};
+    QTest::newRow("a window's help") << QStringList{"templates", "--help"};
+    QTest::newRow("document") << QStringList{"document", "--template", "1"};
+    QTest::newRow("archive") << QStringList{"archive", "list"};
+    QTest::newRow("coverage, with widgets") << QStringList{"translations", "coverage"};
+    QTest::newRow("export") << QStringList{"translations", "export", "--language", "ENG", "out.po"};
+}
+
+// As root, cron or a service run it: no runtime folder, no locale, no display; the program
+// prints what it has to say and nothing of its libraries.
+void tst_App::quietRuns() {
+    QFETCH(QStringList, arguments);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    QProcessEnvironment environment;
+    environment.insert("SORVI_DB", database_->url());
+    environment.insert("SORVI_HOME", database_->folder());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TMPDIR", database_->folder());
+    for (const char* unset : {"XDG_RUNTIME_DIR", "LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"})
+        environment.insert(unset, "");
+    QStringList inFolder = arguments;
+    inFolder.replaceInStrings(QRegularExpression("^out\\.po$"), database_->folder() + "/out.po");
+    const Result result = sorvi(inFolder, environment);
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY(!result.out.isEmpty());
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
 }
 
 void tst_App::initDemo() {
