@@ -25,6 +25,10 @@ bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, 
     return true;
 }
 
+bool AsksForHelp(const QStringList& arguments) {
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+}
+
 int UsageError(const QStringList& arguments, const QString& message) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(arguments.value(0)),
                  qPrintable(message), qPrintable(arguments.value(0)));

@@ -11,6 +11,8 @@ enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
 // Parses a command's arguments with --help added. Returns false when the program should stop:
 // help was printed (status 0) or the arguments are wrong (message printed, status 2).
 bool ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments, int* status);
+// Whether the arguments ask for a command's help (-h or --help).
+bool AsksForHelp(const QStringList& arguments);
 // Prints a wrong use of the command (arguments[0], "sorvi document") with the pointer to its
 // help; returns ExitUsage.
 int UsageError(const QStringList& arguments, const QString& message);

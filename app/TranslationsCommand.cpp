@@ -360,7 +360,7 @@ const Subcommand* findSubcommand(const QString& name) {
 } // namespace
 
 bool TranslationsCommandNeedsWidgets(const QStringList& arguments) {
-    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s))
+    if (AsksForHelp(arguments))
         return false;
     if (const Subcommand* subcommand = findSubcommand(arguments.value(1)))
         return subcommand->needsWidgets(arguments);

@@ -20,8 +20,8 @@
 
 namespace {
 
-bool always(const QStringList&) {
-    return true;
+bool unlessHelp(const QStringList& arguments) {
+    return !AsksForHelp(arguments);
 }
 
 struct Command {
@@ -38,8 +38,8 @@ const Command commands[] = {
      RunInitCommand},
     {"document", "produce a document from a template and archive it", RunDocumentCommand},
     {"archive", "list the archived documents or get one back", RunArchiveCommand},
-    {"templates", "edit the templates (a window)", RunTemplatesCommand, always},
-    {"letters", "a customer's reminder letters (a window)", RunLettersCommand, always},
+    {"templates", "edit the templates (a window)", RunTemplatesCommand, unlessHelp},
+    {"letters", "a customer's reminder letters (a window)", RunLettersCommand, unlessHelp},
     {"translations", "the translation manager (a window), its settings and its files",
      RunTranslationsCommand, TranslationsCommandNeedsWidgets},
 };

@@ -45,6 +45,7 @@ private slots:
     void everyCommandHasAnOptionRow();
     void everyListedOptionParses_data();
     void everyListedOptionParses();
+    void manualDescribesEveryOption();
     void quietRuns_data();
     void quietRuns();
     void initDemo();
@@ -240,6 +241,30 @@ void tst_App::everyListedOptionParses() {
         tried << name;
     }
     QVERIFY2(tried.contains("db"), qPrintable(listed.out));
+}
+
+// The manual page has a section for every command, and every option of every help in it.
+void tst_App::manualDescribesEveryOption() {
+    const QString manual = QString::fromUtf8(readFile(SORVI_MANUAL));
+    for (const char* section : {".SH ENVIRONMENT", ".SH FILES", ".SH EXIT STATUS", "SORVI_DB",
+                                "SORVI_HOME", "SORVI_COMMAND_TIMEOUT", "SORVI_SHOW_COMMAND"})
+        QVERIFY2(manual.contains(section), section);
+    static const QRegularExpression optionLine(R"(^ +(?:-\w, )?--([\w-]+))",
+                                               QRegularExpression::MultilineOption);
+    for (const CommandForm& form : commandForms) {
+        // A translators' file form is the section "... FILE.po|FILE.ts".
+        const QString command =
+            "sorvi " +
+            form.help.join(' ').replace(QRegularExpression("\\S+\\.(po|ts)$"), "FILE.po|FILE.ts");
+        const qsizetype section = manual.indexOf(".SS \"" + command + '"');
+        QVERIFY2(section >= 0, qPrintable(command));
+        const QString text = manual.mid(section, manual.indexOf(".SS", section + 1) - section);
+        for (const auto& option :
+             optionLine.globalMatch(sorvi(form.help + QStringList{"--help"}).out))
+            if (option.captured(1) != "help")
+                QVERIFY2(text.contains("\\-\\-" + option.captured(1).replace('-', "\\-")),
+                         qPrintable(command + " --" + option.captured(1)));
+    }
 }
 
 void tst_App::quietRuns_data() {
