@@ -1,6 +1,5 @@
 #include "Database.h"
 
-#include "OracleQuery.h"
 #include "OracleSession.h"
 
 #include <QDir>
@@ -26,15 +25,4 @@ std::unique_ptr<TOracleSession> OpenSession(const QString& url) {
     session->SetLogonDatabase(url);
     session->LogOn();
     return session;
-}
-
-QStringList KnownLanguages(TOracleSession& session) {
-    TOracleQuery query;
-    query.SetSession(&session);
-    query.SQL() << QStringLiteral("SELECT KODA_JEZIKA FROM PREVOD_JEZIKI ORDER BY KODA_JEZIKA");
-    query.Execute();
-    QStringList codes;
-    for (; !query.Eof(); query.Next())
-        codes << query.FieldAsString(0).trimmed();
-    return codes;
 }

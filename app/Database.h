@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -14,5 +13,3 @@ QString DatabaseUrlFor(const QString& option);
 QString DataFolder();
 // A session logged on to that database; throws EOracleError naming the database.
 std::unique_ptr<TOracleSession> OpenSession(const QString& url);
-// The language codes of PREVOD_JEZIKI, in order.
-QStringList KnownLanguages(TOracleSession& session);

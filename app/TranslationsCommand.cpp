@@ -8,6 +8,7 @@
 #include "OracleSession.h"
 #include "ProfileFile.h"
 #include "SharedProfiles.h"
+#include "TranslationExchange.h"
 #include "TranslationExchangeCommand.h"
 #include "TranslationFiles.h"
 #include "TranslationTransferCommands.h"

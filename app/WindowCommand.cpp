@@ -5,6 +5,7 @@
 #include "OracleError.h"
 #include "OracleQuery.h"
 #include "OracleSession.h"
+#include "TranslationExchange.h"
 #include "sorvi/sorvi.h"
 
 #include <cstdio>
@@ -50,7 +51,8 @@ int runWindow(const QStringList& arguments, const QCommandLineParser& parser,
                               QStringLiteral("--write-mode and --colors need --language"));
         }
         sorvi_set_translation(language.isEmpty() ? nullptr : language.constData(),
-                              parser.isSet(translation.writeMode), parser.isSet(translation.colors));
+                              parser.isSet(translation.writeMode),
+                              parser.isSet(translation.colors));
         show(session.get());
         if (*sorvi_last_error()) {
             std::fprintf(stderr, "sorvi %s: %s\n", command.constData(), sorvi_last_error());
