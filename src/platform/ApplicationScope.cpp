@@ -1,7 +1,16 @@
 #include "ApplicationScope.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+
+namespace {
+
+ApplicationScope::ApplicationFactory& factory() {
+    static ApplicationScope::ApplicationFactory installed = nullptr;
+    return installed;
+}
+
+} // namespace
 
 void ApplicationScope::UseOffscreenWithoutDisplay() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -9,14 +18,21 @@ void ApplicationScope::UseOffscreenWithoutDisplay() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void ApplicationScope::SetApplicationFactory(ApplicationFactory installed) {
+    factory() = installed;
+}
+
 ApplicationScope::ApplicationScope() {
     if (QCoreApplication::instance())
         return;
-    UseOffscreenWithoutDisplay();
+    if (factory()) {
+        own_ = factory()();
+        return;
+    }
     static int argc = 1;
     static char name[] = "sorvi";
     static char* argv[] = {name, nullptr};
-    own_ = std::make_unique<QApplication>(argc, argv);
+    own_ = std::make_unique<QCoreApplication>(argc, argv);
 }
 
 ApplicationScope::~ApplicationScope() {

@@ -2,11 +2,6 @@
 
 #include "ModalWindows.h"
 
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QInputDialog>
-#include <QMessageBox>
-
 #include <cstdio>
 
 namespace {
@@ -21,9 +16,13 @@ DialogPresenter& presenter() {
     return installed;
 }
 
+ScreenDialogs& screen() {
+    static ScreenDialogs installed;
+    return installed;
+}
+
 bool HasScreen() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-           QGuiApplication::platformName() != QLatin1String("offscreen");
+    return screen().onScreen && screen().onScreen();
 }
 
 void WriteToStandardError(const QString& text) {
@@ -45,23 +44,7 @@ UserAnswer DefaultUserInteraction(const UserRequest& request) {
                              request.kind == UserRequest::Kind::TextPrompt;
     if (presentable && presenter())
         return presenter()(request);
-    if (request.kind == UserRequest::Kind::SaveFile) {
-        QFileDialog dialog(nullptr, request.caption, request.value, request.filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(request.defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return UserAnswer{mrCancel, {}};
-        return UserAnswer{mrOk, dialog.selectedFiles().front()};
-    }
-    if (request.kind == UserRequest::Kind::TextPrompt) {
-        bool accepted = false;
-        const QString text = QInputDialog::getText(nullptr, request.caption, request.text,
-                                                   QLineEdit::Normal, request.value, &accepted);
-        return accepted ? UserAnswer{mrOk, text} : UserAnswer{mrCancel, {}};
-    }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    MessageLines(request.text), QMessageBox::Ok);
-    return UserAnswer{box.exec() == QMessageBox::Ok ? mrOk : mrCancel, {}};
+    return screen().show(request);
 }
 
 void SetUserInteraction(UserInteraction interaction) {
@@ -87,4 +70,8 @@ void ShowMessage(const QString& text) {
 
 void SetDialogPresenter(DialogPresenter installed) {
     presenter() = std::move(installed);
+}
+
+void SetScreenDialogs(ScreenDialogs dialogs) {
+    screen() = dialogs;
 }

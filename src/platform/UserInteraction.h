@@ -72,12 +72,11 @@ using UserInteraction = std::function<UserAnswer(const UserRequest&)>;
 
 // Replaces the function that asks the user; an empty function restores the default.
 void SetUserInteraction(UserInteraction interaction);
-// The default way of asking. Without a screen (offscreen) it writes the text to standard error
-// and answers OK to a plain message and cancel to anything else. On a screen, message dialogs
-// and text prompts are shown by the presenter a unit above the platform installed
-// (SetDialogPresenter: the dialogs unit installs its forms whenever it asks), else by a Qt message box
-// or input dialog; plain messages are Qt message boxes, files to save Qt file dialogs; a help
-// topic is not shown (no help viewer here).
+// The default way of asking. Without a screen (offscreen, or a program without widgets) it writes
+// the text to standard error and answers OK to a plain message and cancel to anything else. On a
+// screen, message dialogs and text prompts are shown by the presenter a unit above the platform
+// installed (SetDialogPresenter: the dialogs unit installs its forms whenever it asks), else by
+// the screen's own dialogs (ScreenDialogs); a help topic is not shown (no help viewer here).
 UserAnswer DefaultUserInteraction(const UserRequest& request);
 // Asks the user through the current function.
 UserAnswer AskUser(const UserRequest& request);
@@ -91,3 +90,12 @@ QString MessageLines(QString text);
 using DialogPresenter = std::function<UserAnswer(const UserRequest&)>;
 // Installs the presenter of message dialogs and text prompts; an empty one removes it.
 void SetDialogPresenter(DialogPresenter presenter);
+
+// The screen's own dialogs: whether the application shows windows on a screen, and a Qt message
+// box, input dialog or file dialog for a request. The widget stand-ins install them when they are
+// linked (ScreenDialogs.cpp); without them every request is answered on standard error.
+struct ScreenDialogs {
+    bool (*onScreen)() = nullptr;
+    UserAnswer (*show)(const UserRequest& request) = nullptr;
+};
+void SetScreenDialogs(ScreenDialogs dialogs);
