@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QWidget>
 
 #include <exception>
 

@@ -6,6 +6,8 @@
 #include "ComponentModel.h"
 #include "ControlKinds.h"
 
+#include <QWidget>
+
 using namespace ComponentModel;
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 using namespace ComponentModel;

@@ -8,7 +8,6 @@
 #include "PlatformErrors.h"
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
-#include "Screen.h"
 #include "SharedProfiles.h"
 #include "TextTrim.h"
 #include "TransferCommands.h"
@@ -16,10 +15,8 @@
 #include "TranslationLog.h"
 #include "TranslationStore.h"
 #include "UserInteraction.h"
-#include "uPrevodi.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QScopeGuard>
 
 #include <exception>
@@ -27,26 +24,9 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<TFPrevod> ManagerForm;
-
 namespace {
 
 const QString defaultLanguage = u"SLO"_s;
-const QString constantsUnit = u"ResourceString"_s;
-
-// Notes whether a window was shown.
-class ShowWatcher : public QObject {
-public:
-    explicit ShowWatcher(QObject* watched) { watched->installEventFilter(this); }
-    bool shown = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            shown = true;
-        return false;
-    }
-};
 
 void showErrorDialog(const QString& text) {
     UserRequest request;
@@ -68,14 +48,25 @@ TOraclePrevod::~TOraclePrevod() {
     SetWriteMode(false);
 }
 
+namespace {
+
+TOraclePrevod::Windows& windows() {
+    static TOraclePrevod::Windows installed;
+    return installed;
+}
+
+} // namespace
+
+void TOraclePrevod::SetWindows(Windows installed) {
+    windows() = installed;
+}
+
 void TOraclePrevod::SetTranslation(bool value) {
     translation_ = value;
-    if (!value)
-        Screen().SetOnActiveFormChange({});
-    else if (!session_)
+    if (value && !session_)
         ShowMessage(u"No Oracle session is defined."_s);
-    else
-        Screen().SetOnActiveFormChange([this](QObject* sender) { ActiveFormChange(sender); }, this);
+    else if (windows().followActiveForm)
+        windows().followActiveForm(*this, value);
 }
 
 std::unique_ptr<TranslationStore> TOraclePrevod::store() const {
@@ -165,7 +156,7 @@ bool TOraclePrevod::SetFormRecord(const QString& FormName) {
         unit = database->Find(StoreStatement::L2, values);
     if (unit.outcome == LookupOutcome::Row && !unit.value.isEmpty()) {
         formId_ = unit.value;
-        if (FormName.toUpper() == constantsUnit.toUpper())
+        if (FormName.toUpper() == ConstantsUnit.toUpper())
             idFormeConstant_ = formId_;
         return false;
     }
@@ -240,49 +231,9 @@ QString TOraclePrevod::GetTranslation(const QString& Name, const QString& Text) 
         database->Insert(StoreStatement::I3, values);
         translated = u"N"_s;
     }
-    if (onlyCreateTranslations_ || translated != u"N"_s)
+    if (onlyCreateTranslations_ || translated != u"N"_s || !windows().askTranslation)
         return Text;
-    return askTranslation(Name, Text);
-}
-
-QString TOraclePrevod::askTranslation(const QString& Name, const QString& Text) {
-    CreateTranslationManager();
-    const std::unique_ptr<TFPrevod> window(ManagerForm.data());
-    window->FreeOnClose = false;
-    const ShowWatcher watcher(window.get());
-    QString result;
-    bool stopAsking = false;
-    window->AskTranslation(Name, abortRequested_, result, stopAsking);
-    onlyCreateTranslations_ = stopAsking;
-    return watcher.shown ? result : Text;
-}
-
-void TOraclePrevod::CreateTranslationManager() {
-    ManagerForm = new TFPrevod;
-    ManagerForm->Session = session_.data();
-    ManagerForm->LanguageCode = language_;
-    ManagerForm->FormId = formId_;
-    ManagerForm->OrgId = orgId_;
-    ManagerForm->ProgramName = programName_;
-    ManagerForm->CurrentForm = currentForm_;
-    ManagerForm->LanguageText = languageText_;
-}
-
-bool TOraclePrevod::Settings() {
-    try {
-        CreateTranslationManager();
-        QString code;
-        ManagerForm->EditSettings(translation_, writeMode_, code, languageText_);
-        SetLanguage(code);
-        QString error;
-        if (!WriteVelmorSettings(language_, writeMode_, translation_, error)) {
-            ShowMessage(error);
-            return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return windows().askTranslation(*this, Name, Text);
 }
 
 void TOraclePrevod::SetIniFile() {
@@ -309,10 +260,6 @@ void TOraclePrevod::SwitchTranslationOff(QObject*) {
     SetTranslation(false);
 }
 
-void TOraclePrevod::SettingsExecute(QObject*) {
-    Settings();
-}
-
 void TOraclePrevod::openLocalCopy(bool createFolder) {
     if (createFolder)
         QDir(ProgramFolder()).mkpath(u"LNG"_s);
@@ -336,8 +283,8 @@ void TOraclePrevod::HandleConstants() {
     openLocalCopy(true);
     const auto release = qScopeGuard([this] { FreeIniFile(); });
     cacheValid_ = false;
-    SetFormRecord(constantsUnit);
-    localSection_ = constantsUnit;
+    SetFormRecord(ConstantsUnit);
+    localSection_ = ConstantsUnit;
     if (!formId_.isEmpty())
         checkLocalCopy();
     const bool writeMode = writeMode_;
@@ -354,7 +301,7 @@ void TOraclePrevod::TranslateConstants() {
     QString failure;
     try {
         openLocalCopy(false);
-        localSection_ = constantsUnit;
+        localSection_ = ConstantsUnit;
         if (onWriteConsTranslation)
             onWriteConsTranslation(*this);
     } catch (const std::exception& error) {
@@ -369,7 +316,7 @@ void TOraclePrevod::TranslateConstants() {
 }
 
 QString TOraclePrevod::ConstTranslation(const QString& Name, const QString& Text) {
-    SetFormRecord(constantsUnit);
+    SetFormRecord(ConstantsUnit);
     const QString result = GetTranslation(Name, Text);
     if (abortRequested_)
         throw EAbort();
@@ -398,7 +345,7 @@ QString TOraclePrevod::GetConstant(const QString& Name, const QString& Default) 
     if (id.isEmpty())
         id = idFormeConstant_;
     formId_ = id;
-    localSection_ = constantsUnit;
+    localSection_ = ConstantsUnit;
     if (IsBlank(id))
         throw std::runtime_error("Error, form is not selected (Resourcestring form not loaded).");
     cacheValid_ = false;
@@ -480,18 +427,4 @@ bool TOraclePrevod::BrisiTitlePrevodForme(const QString& FormName) {
     database->DeleteTitleTranslations(values);
     session_->Commit();
     return true;
-}
-
-void TOraclePrevod::OpenTranslationManager(const QString& FormName) {
-    SetFormRecord(FormName);
-    CreateTranslationManager();
-    ManagerForm->ShowTranslationList();
-}
-
-void TOraclePrevod::OpenTranslationManagerExecute(QObject*) {
-    OpenTranslationManager(currentForm_ ? currentForm_->objectName() : QString());
-}
-
-void TOraclePrevod::OpenConstantManagerExecute(QObject*) {
-    OpenTranslationManager(constantsUnit);
 }

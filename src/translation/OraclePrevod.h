@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class ProfileFile;
+class QWidget;
 class TFPrevod;
 class TranslationStore;
 struct LookupResult;
@@ -155,9 +155,22 @@ public:
     int BackFontColor() const { return backFontColor_; }
     int ControlFontColor() const { return controlFontColor_; }
     bool AbortRequested() const { return abortRequested_; }
-    QWidget* CurrentForm() const { return currentForm_; }
+    QWidget* CurrentForm() const;
+
+    // The component's windows: following the screen's active form, and the prompt for a missing
+    // translation. The form walk installs them when it is linked (TranslationWindows.cpp);
+    // without them (a program without widgets) no window is translated and nothing is asked.
+    struct Windows {
+        void (*followActiveForm)(TOraclePrevod& component, bool follow) = nullptr;
+        QString (*askTranslation)(TOraclePrevod& component, const QString& name,
+                                  const QString& text) = nullptr;
+    };
 
 private:
+    static void SetWindows(Windows windows);
+    // Installs the windows of TranslationWindows.cpp.
+    static const bool windowsInstalled_;
+
     // The store on the session; null without one.
     std::unique_ptr<TranslationStore> store() const;
     // A colour of S_NASTAVITVE, its default when missing or not an integer.
@@ -192,7 +205,8 @@ private:
     bool windowSize_ = false;
     bool onlyCreateTranslations_ = false;
 
-    QPointer<QWidget> currentForm_;
+    // A widget: the form last translated.
+    QPointer<QObject> currentForm_;
     QString formId_;
     QString orgId_;
     bool fullWindow_ = true;
@@ -210,6 +224,9 @@ private:
     // The walk running is the explicit one: a frame's copy then counts as stale.
     bool explicitWalk_ = false;
 };
+
+// The unit of the constants.
+inline const QString ConstantsUnit = QStringLiteral("ResourceString");
 
 // True for a frame: a reusable container that owns its components.
 bool IsFrame(const QObject* Component);
