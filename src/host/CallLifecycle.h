@@ -2,9 +2,9 @@
 
 #include "ApplicationScope.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class TOracleDataSet;
 class TOracleSession;
@@ -35,9 +35,9 @@ public:
     CallScope& operator=(const CallScope&) = delete;
 
     // The window the call shows; released with deferred destruction at the end.
-    void SetWindow(QWidget* window) { window_ = window; }
+    void SetWindow(QObject* window) { window_ = window; }
 
 private:
     ApplicationScope application_;
-    QPointer<QWidget> window_;
+    QPointer<QObject> window_;
 };

@@ -1,9 +1,7 @@
 #include "sorvi/sorvi.h"
 
 #include "LastError.h"
-#include "LettersWindow.h"
 #include "SorviExport.h"
-#include "TemplateAdministration.h"
 
 #include <string>
 
@@ -16,28 +14,6 @@ int SORVI_CALL Sorvi(TOracleSession* Session, int TemplateId, const char* QueryT
         return SorviExport(Session, TemplateId, TextArgument(QueryText),
                            TextArgument(ParameterList), TextArgument(TemplateFile),
                            TextArgument(DocumentFile), TextArgument(UserName), Mode);
-    });
-}
-
-void SORVI_CALL PisarniskiPodatki(TOracleSession* Session) {
-    CallReportingErrors<int>(0, [&] {
-        TemplateAdministration(Session);
-        return 0;
-    });
-}
-
-void SORVI_CALL IzpisSorvov(TOracleSession* Session, int CustomerId, const char* UserName) {
-    CallReportingErrors<int>(0, [&] {
-        LettersWindow(Session, CustomerId, TextArgument(UserName));
-        return 0;
-    });
-}
-
-void SORVI_CALL IzpisSorvov2(TOracleSession* Session, int CustomerId, int VesselId,
-                             const char* UserName) {
-    CallReportingErrors<int>(0, [&] {
-        LettersWindow(Session, CustomerId, VesselId, TextArgument(UserName));
-        return 0;
     });
 }
 
