@@ -9,9 +9,7 @@
 #include "ProfileFile.h"
 #include "SharedProfiles.h"
 #include "TranslationExchange.h"
-#include "TranslationExchangeCommand.h"
 #include "TranslationFiles.h"
-#include "TranslationTransferCommands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,31 +123,6 @@ int runSettings(const QStringList& arguments) {
     } catch (const std::exception& error) {
         return ReportFailure(error);
     }
-}
-
-// Whether export or import arguments name a translators' file: --format or --language, which
-// only translators' files take, or a .po or .ts file.
-bool namesTranslatorsFile(const QStringList& arguments) {
-    for (const QString& argument : arguments.sliced(1)) {
-        for (const QString& option : {u"--format"_s, u"--language"_s})
-            if (argument == option || argument.startsWith(option + u'='))
-                return true;
-        if (argument.endsWith(u".po"_s, Qt::CaseInsensitive) ||
-            argument.endsWith(u".ts"_s, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-// export and import: the SQL script of the transfers, or a translators' file.
-int runExport(const QStringList& arguments) {
-    return namesTranslatorsFile(arguments) ? RunTranslatorsFileExport(arguments)
-                                           : RunTranslationsExport(arguments);
-}
-
-int runImport(const QStringList& arguments) {
-    return namesTranslatorsFile(arguments) ? RunTranslatorsFileImport(arguments)
-                                           : RunTranslationsImport(arguments);
 }
 
 const char* managerUsage =
@@ -331,10 +304,6 @@ bool hasOption(const QStringList& arguments, const QStringList& names) {
     return false;
 }
 
-bool never(const QStringList&) {
-    return false;
-}
-
 struct Subcommand {
     QString name;
     int (*run)(const QStringList&);
@@ -346,8 +315,6 @@ const Subcommand subcommands[] = {
      [](const QStringList& arguments) {
          return !hasOption(arguments, {u"language"_s, u"translate"_s, u"write-mode"_s});
      }},
-    {u"export"_s, &runExport, &never},
-    {u"import"_s, &runImport, &never},
     {u"coverage"_s, &RunTranslationsCoverageReport, [](const QStringList&) { return true; }},
 };
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-// sorvi translations: the translation settings of the program folder, the translators' files
-// and the coverage report.
+// sorvi translations: the translation manager, the translation settings of the program folder and
+// the coverage report.
 int RunTranslationsCommand(const QStringList& arguments);
 // Whether these arguments of sorvi translations make widgets: the manager's or the settings'
 // window, or the coverage report's walk of the library's windows.

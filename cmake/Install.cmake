@@ -21,7 +21,7 @@ install(FILES ${PROJECT_BINARY_DIR}/sorvi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
   COMPONENT development)
 
 install(TARGETS sorvi_app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(TARGETS sorvi_commands LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/sorvi COMPONENT runtime)
+install(TARGETS sorvi_commands sorvi_window_commands LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/sorvi COMPONENT runtime)
 install(FILES ${PROJECT_BINARY_DIR}/app/sorvi.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   COMPONENT runtime)
 install(FILES app/demo/opomin.docx app/demo/opomin.odt
