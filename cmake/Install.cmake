@@ -42,9 +42,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION office)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The embedded database's driver is loaded as a plugin, which shlibdeps cannot see.
-# The windows' narrow face (Liberation Sans Narrow) is in fonts-liberation.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# The embedded database's driver is loaded as a plugin and libzip when first needed, which
+# shlibdeps cannot see. The windows' narrow face (Liberation Sans Narrow) is in fonts-liberation.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libzip4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "libqt6sql6-psql, fonts-liberation, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-writer-nogui, xdg-utils")

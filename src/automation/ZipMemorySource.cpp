@@ -1,19 +1,21 @@
 #include "ZipMemorySource.h"
 
+#include "LibZip.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 ZipMemorySource::ZipMemorySource(const QByteArray& input) : input_(input) {
-    zip_error_init(&error_);
+    libzip().error_init(&error_);
 }
 
 ZipMemorySource::~ZipMemorySource() {
-    zip_error_fini(&error_);
+    libzip().error_fini(&error_);
 }
 
 zip_source_t* ZipMemorySource::create(zip_error_t* error) {
-    return zip_source_function_create(&ZipMemorySource::callback, this, error);
+    return libzip().source_function_create(&ZipMemorySource::callback, this, error);
 }
 
 QByteArray ZipMemorySource::takeWritten() {
@@ -41,7 +43,7 @@ zip_int64_t ZipMemorySource::handle(void* data, zip_uint64_t length, zip_source_
         return 0;
     case ZIP_SOURCE_SEEK: {
         const zip_int64_t offset =
-            zip_source_seek_compute_offset(readOffset_, inputSize, data, length, &error_);
+            libzip().source_seek_compute_offset(readOffset_, inputSize, data, length, &error_);
         if (offset < 0)
             return -1;
         readOffset_ = zip_uint64_t(offset);
@@ -50,10 +52,12 @@ zip_int64_t ZipMemorySource::handle(void* data, zip_uint64_t length, zip_source_
     case ZIP_SOURCE_TELL:
         return zip_int64_t(readOffset_);
     case ZIP_SOURCE_STAT: {
-        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        auto* stat =
+            (length < sizeof(zip_stat_t) ? (libzip().error_set(&error_, ZIP_ER_INVAL, 0), nullptr)
+                                         : static_cast<zip_stat_t*>(data));
         if (!stat)
             return -1;
-        zip_stat_init(stat);
+        libzip().stat_init(stat);
         stat->valid = ZIP_STAT_SIZE;
         stat->size = inputSize;
         return sizeof(zip_stat_t);
@@ -66,7 +70,7 @@ zip_int64_t ZipMemorySource::handle(void* data, zip_uint64_t length, zip_source_
     case ZIP_SOURCE_WRITE:
         return write(data, length);
     case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t offset = zip_source_seek_compute_offset(
+        const zip_int64_t offset = libzip().source_seek_compute_offset(
             writeOffset_, zip_uint64_t(writing_.size()), data, length, &error_);
         if (offset < 0)
             return -1;
@@ -85,14 +89,14 @@ zip_int64_t ZipMemorySource::handle(void* data, zip_uint64_t length, zip_source_
         written_.clear();
         return 0;
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&error_, data, length);
+        return libzip().error_to_data(&error_, data, length);
     case ZIP_SOURCE_FREE:
         // libzip is done with the source; the buffers are this object's.
         return 0;
     case ZIP_SOURCE_SUPPORTS:
         return ZIP_SOURCE_SUPPORTS_WRITABLE;
     default:
-        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        libzip().error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
         return -1;
     }
 }

@@ -2,11 +2,10 @@
 
 #include "AtomicFile.h"
 #include "AutomationError.h"
+#include "LibZip.h"
 #include "RawDeflate.h"
 #include "ZipLayout.h"
 #include "ZipMemorySource.h"
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +41,7 @@ zip_int64_t deflatedDataSource(void* userdata, void* data, zip_uint64_t length,
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* stat = static_cast<zip_stat_t*>(data);
-        zip_stat_init(stat);
+        libzip().stat_init(stat);
         stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
                       ZIP_STAT_MTIME | ZIP_STAT_ENCRYPTION_METHOD;
         stat->size = entry->size;
@@ -54,17 +53,17 @@ zip_int64_t deflatedDataSource(void* userdata, void* data, zip_uint64_t length,
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&entry->error, data, length);
+        return libzip().error_to_data(&entry->error, data, length);
     case ZIP_SOURCE_FREE:
-        zip_error_fini(&entry->error);
+        libzip().error_fini(&entry->error);
         delete entry;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              -1);
+        return libzip().source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                   ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                   ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        libzip().error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
     }
 }
@@ -78,27 +77,27 @@ zip_source_t* deflatedSource(zip_t* archive, const QByteArray& data) {
     entry->compressed = *std::move(compressed);
     entry->size = zip_uint64_t(data.size());
     entry->crc = RawDeflate::crc32(data);
-    zip_error_init(&entry->error);
-    zip_source_t* source = zip_source_function(archive, deflatedDataSource, entry.get());
+    libzip().error_init(&entry->error);
+    zip_source_t* source = libzip().source_function(archive, deflatedDataSource, entry.get());
     if (source)
         entry.release();
     else
-        zip_error_fini(&entry->error);
+        libzip().error_fini(&entry->error);
     return source;
 }
 
 QString zipErrorText(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    return QString::fromLocal8Bit(libzip().error_strerror(error));
 }
 
 struct ZipErrorGuard {
     zip_error_t error;
-    ZipErrorGuard() { zip_error_init(&error); }
-    ~ZipErrorGuard() { zip_error_fini(&error); }
+    ZipErrorGuard() { libzip().error_init(&error); }
+    ~ZipErrorGuard() { libzip().error_fini(&error); }
 };
 
 struct FileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    void operator()(zip_file_t* file) const { libzip().fclose(file); }
 };
 
 // Opens a writable archive over source; libzip owns the zip_source_t, never the bytes behind it.
@@ -108,9 +107,9 @@ zip_t* openArchive(const QString& path, ZipMemorySource& source) {
     if (!zipSource)
         throw AutomationError(path,
                               QStringLiteral("cannot open: %1").arg(zipErrorText(&guard.error)));
-    zip_t* archive = zip_open_from_source(zipSource, 0, &guard.error);
+    zip_t* archive = libzip().open_from_source(zipSource, 0, &guard.error);
     if (!archive) {
-        zip_source_free(zipSource);
+        libzip().source_free(zipSource);
         throw AutomationError(path, QStringLiteral("cannot open: damaged zip package (%1)")
                                         .arg(zipErrorText(&guard.error)));
     }
@@ -120,10 +119,11 @@ zip_t* openArchive(const QString& path, ZipMemorySource& source) {
 } // namespace
 
 ZipPackage::ZipPackage(const QString& path, QByteArray bytes)
-    : path_(path), bytes_(std::move(bytes)), source_(std::make_unique<ZipMemorySource>(bytes_)) {
-    archive();
+    : path_(path), bytes_(std::move(bytes)) {
     if (std::optional<ZipLayout> layout = ZipLayout::read(bytes_))
         layout_ = std::make_unique<const ZipLayout>(std::move(*layout));
+    else
+        archive();
 }
 
 ZipPackage::~ZipPackage() {
@@ -131,14 +131,16 @@ ZipPackage::~ZipPackage() {
 }
 
 zip_t* ZipPackage::archive() const {
-    if (!zip_)
+    std::call_once(opened_, [this] {
+        source_ = std::make_unique<ZipMemorySource>(bytes_);
         zip_ = openArchive(path_, *source_);
+    });
     return zip_;
 }
 
 void ZipPackage::closeArchive() const {
     if (zip_)
-        zip_discard(zip_);
+        libzip().discard(zip_);
     zip_ = nullptr;
 }
 
@@ -147,7 +149,8 @@ bool ZipPackage::looksLikeZip(const QByteArray& bytes) {
 }
 
 bool ZipPackage::contains(const std::string& name) const {
-    return zip_name_locate(archive(), name.c_str(), 0) >= 0;
+    return layout_ ? layout_->contains(name)
+                   : libzip().name_locate(archive(), name.c_str(), 0) >= 0;
 }
 
 QByteArray ZipPackage::read(const std::string& name) const {
@@ -158,30 +161,32 @@ QByteArray ZipPackage::read(const std::string& name) const {
     }
     const QString part = QString::fromStdString(name);
     zip_t* zip = archive();
-    const zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
+    const zip_int64_t index = libzip().name_locate(zip, name.c_str(), 0);
     if (index < 0)
         throw AutomationError(path_, QStringLiteral("cannot open: missing part %1").arg(part));
     zip_stat_t stat;
-    if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (libzip().stat_index(zip, zip_uint64_t(index), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
         throw AutomationError(path_, QStringLiteral("cannot open: damaged part %1 (%2)")
-                                         .arg(part, zipErrorText(zip_get_error(zip))));
+                                         .arg(part, zipErrorText(libzip().get_error(zip))));
     if (stat.size > zip_uint64_t(maxEntrySize))
         throw AutomationError(path_, QStringLiteral("cannot open: part %1 inflates to %2 bytes, "
                                                     "more than the %3 MiB a part may hold")
                                          .arg(part)
                                          .arg(stat.size)
                                          .arg(maxEntrySize >> 20));
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip, zip_uint64_t(index), 0));
+    std::unique_ptr<zip_file_t, FileCloser> file(libzip().fopen_index(zip, zip_uint64_t(index), 0));
     if (!file)
         throw AutomationError(path_, QStringLiteral("cannot open: damaged part %1 (%2)")
-                                         .arg(part, zipErrorText(zip_get_error(zip))));
+                                         .arg(part, zipErrorText(libzip().get_error(zip))));
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
     char probe;
     // Reading past the end makes libzip check the CRC.
-    if (zip_fread(file.get(), data.data(), stat.size) != zip_int64_t(stat.size) ||
-        zip_fread(file.get(), &probe, 1) != 0)
-        throw AutomationError(path_, QStringLiteral("cannot open: damaged part %1 (%2)")
-                                         .arg(part, zipErrorText(zip_file_get_error(file.get()))));
+    if (libzip().fread(file.get(), data.data(), stat.size) != zip_int64_t(stat.size) ||
+        libzip().fread(file.get(), &probe, 1) != 0)
+        throw AutomationError(path_,
+                              QStringLiteral("cannot open: damaged part %1 (%2)")
+                                  .arg(part, zipErrorText(libzip().file_get_error(file.get()))));
     return data;
 }
 
@@ -228,32 +233,32 @@ AtomicFile::Pending ZipPackage::writeThroughArchive(const QString& path, const P
     ZipMemorySource source(bytes_);
     zip_t* archive = openArchive(path_, source);
     const auto failWith = [&](const QString& reason) {
-        zip_discard(archive);
+        libzip().discard(archive);
         throw AutomationError(path, QStringLiteral("cannot save: %1").arg(reason));
     };
     const auto add = [&](const std::string& name, const QByteArray& data, bool stored) {
         // data stays where it is until the archive is closed.
         zip_source_t* entry =
-            stored ? zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0)
+            stored ? libzip().source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0)
                    : deflatedSource(archive, data);
         if (!entry)
             failWith(QStringLiteral("cannot compress %1").arg(QString::fromStdString(name)));
         const zip_int64_t index =
-            zip_file_add(archive, name.c_str(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            libzip().file_add(archive, name.c_str(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(entry);
-            failWith(zipErrorText(zip_get_error(archive)));
+            libzip().source_free(entry);
+            failWith(zipErrorText(libzip().get_error(archive)));
         }
-        if (zip_set_file_compression(archive, zip_uint64_t(index),
-                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
-            failWith(zipErrorText(zip_get_error(archive)));
+        if (libzip().set_file_compression(archive, zip_uint64_t(index),
+                                          stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+            failWith(zipErrorText(libzip().get_error(archive)));
     };
     for (const auto& [name, replacement] : replacements_)
         add(name, replacement.data, replacement.compression == Compression::Stored);
     for (const auto& [name, data] : parts)
         add(name, data, false);
-    if (zip_close(archive) != 0)
-        failWith(zipErrorText(zip_get_error(archive)));
+    if (libzip().close(archive) != 0)
+        failWith(zipErrorText(libzip().get_error(archive)));
     const QByteArray written = source.takeWritten();
     if (ZipLayout::endsInZip64Locator(written))
         throw AutomationError(path, ZipLayout::unsavableText());

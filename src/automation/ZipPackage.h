@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,9 +73,11 @@ private:
     QString path_;
     QByteArray bytes_;
     // Reads bytes_ for reading entries; outlives zip_.
-    std::unique_ptr<ZipMemorySource> source_;
-    // Opened over source_ when first needed.
+    mutable std::unique_ptr<ZipMemorySource> source_;
+    // Opened over source_ when first needed: at once for an archive without a layout, else only
+    // to read or explain what the layout does not.
     mutable zip_t* zip_ = nullptr;
+    mutable std::once_flag opened_;
     std::map<std::string, Replacement> replacements_;
     // Where the entries stand in bytes_, for saving without libzip; empty when unknown.
     std::unique_ptr<const ZipLayout> layout_;
