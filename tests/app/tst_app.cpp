@@ -48,6 +48,8 @@ private slots:
     void manualDescribesEveryOption();
     void quietRuns_data();
     void quietRuns();
+    void noDisplayNeeded_data();
+    void noDisplayNeeded();
     void initDemo();
     void initDefaultDatabase();
     void initAddsTheTranslationKeys_data();
@@ -295,6 +297,28 @@ void tst_App::quietRuns() {
     const Result result = sorvi(inFolder, environment);
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY(!result.out.isEmpty());
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+}
+
+void tst_App::noDisplayNeeded_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("init") << QStringList{"init"};
+    QTest::newRow("document") << QStringList{"document", "--template", "2"};
+    QTest::newRow("archive") << QStringList{"archive", "list"};
+    QTest::newRow("export") << QStringList{"translations", "export", "--language", "ENG", "out.po"};
+}
+
+// The commands that show no window start without the GUI: a display that is gone stops none of
+// them.
+void tst_App::noDisplayNeeded() {
+    QFETCH(QStringList, arguments);
+    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
+    QProcessEnvironment environment;
+    environment.insert("SORVI_DB", database_->url());
+    environment.insert("DISPLAY", ":97");
+    arguments.replaceInStrings(QRegularExpression("^out\\.po$"), database_->folder() + "/out.po");
+    const Result result = sorvi(arguments, environment);
+    QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
 }
 
