@@ -48,8 +48,6 @@ private slots:
     void manualDescribesEveryOption();
     void quietRuns_data();
     void quietRuns();
-    void noDisplayNeeded_data();
-    void noDisplayNeeded();
     void initDemo();
     void initDefaultDatabase();
     void initAddsTheTranslationKeys_data();
@@ -271,54 +269,43 @@ void tst_App::manualDescribesEveryOption() {
 
 void tst_App::quietRuns_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("version") << QStringList{"--version"};
-    QTest::newRow("help") << QStringList{"--help"};
-    QTest::newRow("a window's help") << QStringList{"templates", "--help"};
-    QTest::newRow("document") << QStringList{"document", "--template", "1"};
-    QTest::newRow("archive") << QStringList{"archive", "list"};
-    QTest::newRow("coverage, with widgets") << QStringList{"translations", "coverage"};
-    QTest::newRow("export") << QStringList{"translations", "export", "--language", "ENG", "out.po"};
+    QTest::addColumn<bool>("displayGone");
+    QTest::newRow("version") << QStringList{"--version"} << false;
+    QTest::newRow("help") << QStringList{"--help"} << false;
+    QTest::newRow("a window's help") << QStringList{"templates", "--help"} << false;
+    QTest::newRow("document") << QStringList{"document", "--template", "1"} << false;
+    QTest::newRow("archive") << QStringList{"archive", "list"} << false;
+    QTest::newRow("coverage, with widgets") << QStringList{"translations", "coverage"} << false;
+    QTest::newRow("export") << QStringList{"translations", "export", "--language", "ENG", "out.po"}
+                            << false;
+    // The commands that show no window start without the GUI.
+    QTest::newRow("init, display gone") << QStringList{"init"} << true;
+    QTest::newRow("document, display gone") << QStringList{"document", "--template", "2"} << true;
+    QTest::newRow("archive, display gone") << QStringList{"archive", "list"} << true;
+    QTest::newRow("export, display gone")
+        << QStringList{"translations", "export", "--language", "ENG", "out.po"} << true;
 }
 
-// As root, cron or a service run it: no runtime folder, no locale, no display; the program
-// prints what it has to say and nothing of its libraries.
+// As root, cron or a service run it: no runtime folder, no locale, no display or one that is
+// gone; the program prints what it has to say and nothing of its libraries.
 void tst_App::quietRuns() {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, displayGone);
     QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
     QProcessEnvironment environment;
     environment.insert("SORVI_DB", database_->url());
     environment.insert("SORVI_HOME", database_->folder());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("TMPDIR", database_->folder());
+    if (displayGone)
+        environment.insert("DISPLAY", ":97");
+    else
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
     for (const char* unset : {"XDG_RUNTIME_DIR", "LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"})
         environment.insert(unset, "");
-    QStringList inFolder = arguments;
-    inFolder.replaceInStrings(QRegularExpression("^out\\.po$"), database_->folder() + "/out.po");
-    const Result result = sorvi(inFolder, environment);
-    QVERIFY2(result.status == 0, qPrintable(result.err));
-    QVERIFY(!result.out.isEmpty());
-    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
-}
-
-void tst_App::noDisplayNeeded_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("init") << QStringList{"init"};
-    QTest::newRow("document") << QStringList{"document", "--template", "2"};
-    QTest::newRow("archive") << QStringList{"archive", "list"};
-    QTest::newRow("export") << QStringList{"translations", "export", "--language", "ENG", "out.po"};
-}
-
-// The commands that show no window start without the GUI: a display that is gone stops none of
-// them.
-void tst_App::noDisplayNeeded() {
-    QFETCH(QStringList, arguments);
-    QCOMPARE(sorvi({"init", "--demo", "--db", database_->url()}).status, 0);
-    QProcessEnvironment environment;
-    environment.insert("SORVI_DB", database_->url());
-    environment.insert("DISPLAY", ":97");
     arguments.replaceInStrings(QRegularExpression("^out\\.po$"), database_->folder() + "/out.po");
     const Result result = sorvi(arguments, environment);
     QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY(!result.out.isEmpty());
     QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
 }
 
