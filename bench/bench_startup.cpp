@@ -1,8 +1,9 @@
 // Whole runs of the sorvi program, start-up included: --version, a command's help, and one
 // document from the demo office's Word template on the embedded database (durable commits), beside
-// the cost of starting any process (/bin/true). With SORVI_BENCH_PEERS naming a copy of the peer
-// harness (make_templates.py run in its templates/), also python-docx filling one 10-bookmark
-// document in a process of its own.
+// the cost of starting any process (/bin/true) and the floor of a Qt program that opens the same
+// database and answers one query (startup_floor). With SORVI_BENCH_PEERS naming a copy of the
+// peer harness (make_templates.py run in its templates/), also python-docx filling one
+// 10-bookmark document in a process of its own.
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -52,7 +53,8 @@ void timeRuns(benchmark::State& state, const std::vector<std::string>& command) 
 // and no display: the program as a clerk's script or a service starts it.
 struct Office {
     QTemporaryDir folder;
-    std::string database;
+    std::string file;     // the database's file
+    std::string database; // its URL
     std::string output;
 
     Office() {
@@ -61,7 +63,8 @@ struct Office {
         qunsetenv("DISPLAY");
         qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("SORVI_DB");
-        database = "sqlite:" + (folder.path() + "/office.db").toStdString();
+        file = (folder.path() + "/office.db").toStdString();
+        database = "sqlite:" + file;
         output = (folder.path() + "/opomin.docx").toStdString();
         if (!runToEnd({SORVI_PROGRAM, "init", "--demo", "--db", database}))
             std::abort();
@@ -75,6 +78,10 @@ Office& office() {
 
 void processFloor(benchmark::State& state) {
     timeRuns(state, {"/bin/true"});
+}
+
+void qtDatabaseFloor(benchmark::State& state) {
+    timeRuns(state, {SORVI_STARTUP_FLOOR, office().file});
 }
 
 void version(benchmark::State& state) {
@@ -105,6 +112,7 @@ void pythonDocxOneDocument(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(processFloor)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(qtDatabaseFloor)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(version)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(commandHelp)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(oneDocument)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
