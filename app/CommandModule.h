@@ -5,7 +5,7 @@
 // commands that show no window load no GUI.
 
 // The commands without windows, and the windows' commands (templates, letters, the translation
-// manager, its settings and the coverage report); found by the program's run path.
+// manager, its settings and the coverage report), in lib/sorvi/.
 inline constexpr char CommandModuleFile[] = "sorvi-commands.so";
 inline constexpr char WindowCommandModuleFile[] = "sorvi-window-commands.so";
 // Each module's entry: runs the command argv[1] with the rest of argv; returns the exit status.

@@ -4,10 +4,12 @@
 #include "CommandModule.h"
 #include "ProgramUsage.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +22,23 @@ bool inWindowModule(int argc, char** argv) {
     const char* subcommand = argc > 2 ? argv[2] : "";
     return std::strcmp(name, "translations") == 0 && std::strcmp(subcommand, "export") != 0 &&
            std::strcmp(subcommand, "import") != 0;
+}
+
+// Loads a commands' module from lib/sorvi/ beside the program's own folder, where it is installed
+// and where the build tree has it. The path is the program's own, not a search path: a library
+// that intercepts dlopen (a sanitizer's) would search its own.
+void* loadModule(const char* file) {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return dlopen(file, RTLD_LAZY | RTLD_LOCAL);
+    path[length] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    const size_t folder = slash ? size_t(slash - path) : 0;
+    if (std::snprintf(path + folder, sizeof path - folder, "/%s/%s", SORVI_MODULE_FOLDER, file) >=
+        int(sizeof path - folder))
+        return nullptr;
+    return dlopen(path, RTLD_LAZY | RTLD_LOCAL);
 }
 
 } // namespace
@@ -38,13 +57,15 @@ int main(int argc, char** argv) {
         PrintUsage(help ? stdout : stderr);
         return help ? 0 : 2;
     }
-    void* module = dlopen(inWindowModule(argc, argv) ? WindowCommandModuleFile : CommandModuleFile,
-                          RTLD_LAZY | RTLD_LOCAL);
+    void* module =
+        loadModule(inWindowModule(argc, argv) ? WindowCommandModuleFile : CommandModuleFile);
     auto* run =
         module ? reinterpret_cast<decltype(&sorvi_run_command)>(dlsym(module, CommandModuleEntry))
                : nullptr;
     if (!run) {
-        std::fprintf(stderr, "sorvi: the commands cannot be loaded: %s\n", dlerror());
+        const char* reason = dlerror();
+        std::fprintf(stderr, "sorvi: the commands cannot be loaded: %s\n",
+                     reason ? reason : "the program's folder has too long a path");
         return 1;
     }
     return run(argc, argv);
