@@ -1,9 +1,9 @@
 // Whole runs of the sorvi program, start-up included: --version, a command's help, and one
 // document from the demo office's Word template on the embedded database (durable commits), beside
 // the cost of starting any process (/bin/true) and the floor of a Qt program that opens the same
-// database and answers one query (startup_floor). With SORVI_BENCH_PEERS naming a copy of the
-// peer harness (make_templates.py run in its templates/), also python-docx filling one
-// 10-bookmark document in a process of its own.
+// database and commits one document-sized row durably (startup_floor). With SORVI_BENCH_PEERS
+// naming a copy of the peer harness (make_templates.py run in its templates/), also python-docx
+// filling one 10-bookmark document in a process of its own.
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
