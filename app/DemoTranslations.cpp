@@ -68,8 +68,9 @@ QVariantList counter(const char* name, int next) {
 } // namespace
 
 QList<DemoTable> DemoTranslationTables() {
-    DemoTable units{
-        QStringLiteral("PREVOD_FORME"), {"ID_PREVODA", "FORMNAME", "PROGRAMNAME", "DT_CHANGE"}, {}};
+    DemoTable units{QStringLiteral("PREVOD_FORME"),
+                    {"ID_PREVODA", "FORMNAME", "PROGRAMNAME", "DT_CHANGE"},
+                    {}};
     DemoTable sources{
         QStringLiteral("PREVOD_ORG"), {"ID_PREVODA", "ID_PREVOD_ORG", "NAME", "ORGTEXT"}, {}};
     DemoTable translations{QStringLiteral("PREVOD_DATA"),
@@ -79,17 +80,17 @@ QList<DemoTable> DemoTranslationTables() {
     const QDateTime changed(QDate::currentDate(), QTime(0, 0));
     int unitId = 0, sourceId = 0, translationId = 0;
     for (const DemoUnit& unit : demoUnits()) {
-        units.rows.append(
-            {++unitId, QString::fromLatin1(unit.form), QStringLiteral("SORVI"), changed});
+        units.rows.append({++unitId, QString::fromLatin1(unit.form), QStringLiteral("SORVI"),
+                           changed});
         for (const DemoEntry& entry : unit.entries) {
             const QString name = QString::fromLatin1(entry.name);
             const QString source = QString::fromUtf8(entry.source);
             sources.rows.append({unitId, ++sourceId, name, source});
             const bool croatianDone = *entry.croatian != '\0';
-            translations.rows.append({unitId, sourceId, ++translationId, name,
-                                      croatianDone ? QString::fromUtf8(entry.croatian) : source,
-                                      QString::fromLatin1(croatianDone ? "Y" : "N"),
-                                      QStringLiteral("CRO")});
+            translations.rows.append(
+                {unitId, sourceId, ++translationId, name,
+                 croatianDone ? QString::fromUtf8(entry.croatian) : source,
+                 QString::fromLatin1(croatianDone ? "Y" : "N"), QStringLiteral("CRO")});
             translations.rows.append({unitId, sourceId, ++translationId, name,
                                       QString::fromUtf8(entry.english), QStringLiteral("Y"),
                                       QStringLiteral("ENG")});

@@ -14,8 +14,8 @@ namespace {
 
 // The characters written as a backslash and a letter, with their letters.
 constexpr std::pair<char16_t, char16_t> letterEscapes[] = {
-    {u'"', u'"'},  {u'\\', u'\\'}, {u'\n', u'n'}, {u'\t', u't'},  {u'\r', u'r'}, {u'\a', u'a'},
-    {u'\b', u'b'}, {u'\f', u'f'},  {u'\v', u'v'}, {u'\'', u'\''}, {u'?', u'?'}};
+    {u'"', u'"'},  {u'\\', u'\\'}, {u'\n', u'n'}, {u'\t', u't'}, {u'\r', u'r'},
+    {u'\a', u'a'}, {u'\b', u'b'},   {u'\f', u'f'}, {u'\v', u'v'}, {u'\'', u'\''}, {u'?', u'?'}};
 // Written as escapes: the first nine; the last two are only read.
 constexpr int writtenEscapes = 9;
 

@@ -113,10 +113,9 @@ Lock::Lock() : lock_(Path() + ".lock"_L1) {
     if (lock_.tryLock(lockWait))
         return;
     const QString name = QFileInfo(Path()).fileName();
-    reason_ =
-        lock_.error() == QLockFile::LockFailedError
-            ? u"another program holds %1.lock (%2 ms waited)"_s.arg(name).arg(lockWait.count())
-            : u"%1.lock cannot be created"_s.arg(name);
+    reason_ = lock_.error() == QLockFile::LockFailedError
+                  ? u"another program holds %1.lock (%2 ms waited)"_s.arg(name).arg(lockWait.count())
+                  : u"%1.lock cannot be created"_s.arg(name);
 }
 
 } // namespace TransferSettings
