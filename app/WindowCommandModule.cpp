@@ -8,7 +8,7 @@
 #include "TranslationsCommand.h"
 #include "WindowCommand.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -36,9 +36,8 @@ void provideRuntimeFolder() {
 }
 
 std::unique_ptr<QCoreApplication> widgetApplication(int& argc, char** argv) {
-    ApplicationScope::UseOffscreenWithoutDisplay();
     provideRuntimeFolder();
-    return std::make_unique<QApplication>(argc, argv);
+    return ApplicationScope::CreateApplication(argc, argv);
 }
 
 bool unlessHelp(const QStringList& arguments) {

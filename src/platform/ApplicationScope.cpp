@@ -12,27 +12,21 @@ ApplicationScope::ApplicationFactory& factory() {
 
 } // namespace
 
-void ApplicationScope::UseOffscreenWithoutDisplay() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
 void ApplicationScope::SetApplicationFactory(ApplicationFactory installed) {
     factory() = installed;
+}
+
+std::unique_ptr<QCoreApplication> ApplicationScope::CreateApplication(int& argc, char** argv) {
+    return factory() ? factory()(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
 }
 
 ApplicationScope::ApplicationScope() {
     if (QCoreApplication::instance())
         return;
-    if (factory()) {
-        own_ = factory()();
-        return;
-    }
     static int argc = 1;
     static char name[] = "sorvi";
     static char* argv[] = {name, nullptr};
-    own_ = std::make_unique<QCoreApplication>(argc, argv);
+    own_ = CreateApplication(argc, argv);
 }
 
 ApplicationScope::~ApplicationScope() {

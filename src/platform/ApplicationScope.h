@@ -15,11 +15,12 @@ public:
     ApplicationScope(const ApplicationScope&) = delete;
     ApplicationScope& operator=(const ApplicationScope&) = delete;
 
-    // Chooses the offscreen platform when no display is reachable and none was chosen.
-    static void UseOffscreenWithoutDisplay();
-    // What creates the application of a call; without one, a core application.
-    using ApplicationFactory = std::unique_ptr<QCoreApplication> (*)();
+    // What creates a widget application; the widget stand-ins install it.
+    using ApplicationFactory = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
     static void SetApplicationFactory(ApplicationFactory factory);
+    // An application for these arguments: a widget application when the widget stand-ins are
+    // linked, else a core application.
+    static std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv);
 
 private:
     std::unique_ptr<QCoreApplication> own_;

@@ -35,12 +35,12 @@ UserAnswer show(const UserRequest& request) {
     return UserAnswer{box.exec() == QMessageBox::Ok ? mrOk : mrCancel, {}};
 }
 
-// A widget application, on the offscreen platform when no display is reachable.
-std::unique_ptr<QCoreApplication> widgetApplication() {
-    ApplicationScope::UseOffscreenWithoutDisplay();
-    static int argc = 1;
-    static char name[] = "sorvi";
-    static char* argv[] = {name, nullptr};
+// A widget application, on the offscreen platform when no display is reachable and none was
+// chosen.
+std::unique_ptr<QCoreApplication> widgetApplication(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QApplication>(argc, argv);
 }
 
