@@ -291,10 +291,6 @@ int runManager(const QStringList& arguments) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Whether the arguments hold one of the options, as --name or --name=VALUE.
 bool hasOption(const QStringList& arguments, const QStringList& names) {
     for (const QString& argument : arguments)

@@ -52,11 +52,11 @@ zip_int64_t ZipMemorySource::handle(void* data, zip_uint64_t length, zip_source_
     case ZIP_SOURCE_TELL:
         return zip_int64_t(readOffset_);
     case ZIP_SOURCE_STAT: {
-        auto* stat =
-            (length < sizeof(zip_stat_t) ? (libzip().error_set(&error_, ZIP_ER_INVAL, 0), nullptr)
-                                         : static_cast<zip_stat_t*>(data));
-        if (!stat)
+        if (length < sizeof(zip_stat_t)) {
+            libzip().error_set(&error_, ZIP_ER_INVAL, 0);
             return -1;
+        }
+        auto* stat = static_cast<zip_stat_t*>(data);
         libzip().stat_init(stat);
         stat->valid = ZIP_STAT_SIZE;
         stat->size = inputSize;
